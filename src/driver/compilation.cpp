@@ -1,0 +1,13 @@
+#include "driver/compilation.h"
+
+namespace zu32 {
+
+Compilation::Compilation(Platform& host, std::ostream& out, std::istream& in)
+    : platform(host),
+      console(*this, out, in),
+      diagnostics(*this),
+      files(*this),
+      reader(*this),
+      lexer(*this) {}
+
+}  // namespace zu32

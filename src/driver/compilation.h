@@ -1,0 +1,48 @@
+// All state of one compile. Each subsystem owns its own tables and reaches
+// the others through this object; there is no other mutable state, so a
+// compile can run in-process as often as a test or fuzzer likes.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+#include "driver/console.h"
+#include "driver/diagnostics.h"
+#include "driver/file_table.h"
+#include "driver/options.h"
+#include "platform/platform.h"
+#include "source/lexer.h"
+#include "source/source_reader.h"
+
+namespace zu32 {
+
+// The file names of one run, each at most 254 characters.
+struct FileNames {
+  std::string source_name;
+  std::string output_name;
+  std::string header_name;
+  std::string map_name;
+  std::string editor_name;
+  std::string editor_base_name = "y32";
+};
+
+class Compilation {
+ public:
+  Compilation(Platform& platform, std::ostream& out, std::istream& in);
+  Compilation(const Compilation&) = delete;
+  Compilation& operator=(const Compilation&) = delete;
+
+  Platform& platform;
+  CompilerOptions options;
+  FileNames names;
+  // The internal language extensions of the file being read (".si" files).
+  bool internal_mode = true;
+
+  Console console;
+  Diagnostics diagnostics;
+  FileTable files;
+  SourceReader reader;
+  Lexer lexer;
+};
+
+}  // namespace zu32

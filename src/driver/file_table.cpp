@@ -1,0 +1,238 @@
+#include "driver/file_table.h"
+
+#include "driver/compilation.h"
+#include "driver/exit_request.h"
+#include "driver/format_message.h"
+
+namespace zu32 {
+
+namespace {
+
+OpenMode ModeOf(char letter) {
+  switch (letter) {
+    case 'u':
+      return OpenMode::kUpdate;
+    case 'w':
+      return OpenMode::kWrite;
+    default:
+      return OpenMode::kRead;
+  }
+}
+
+}  // namespace
+
+Platform& FileTable::platform() { return compilation_.platform; }
+
+int FileTable::ReportFileError(const char* format, const std::string& name, int code) {
+  return compilation_.diagnostics.ReportPlain(FormatMessage(format, {name}), code);
+}
+
+int FileTable::OpenSlot(char mode, const std::string& path, const SourcePosition* at) {
+  if (top_slot_ >= kSlotCount - 1) {
+    const char* text = "Too many files open";
+    if (at != nullptr) {
+      compilation_.diagnostics.ReportAt(text, at->column, at->line, at->file, 317);
+    } else {
+      compilation_.diagnostics.ReportPlain(text, 317);
+    }
+    return -1;
+  }
+  int slot = ++top_slot_;
+  Slot& record = slots_[static_cast<size_t>(slot)];
+  record = Slot{};
+  // A name the slot cannot hold is treated as a file that cannot be opened.
+  if (path.size() > kMaxNameLength) return -1;
+  record.handle = platform().Open(path, ModeOf(mode));
+  if (record.handle == Platform::kNoHandle) return -1;
+  record.name = path;
+  record.open = true;
+  return slot;
+}
+
+int FileTable::OpenFile(char mode, const std::string& path) {
+  bool full = top_slot_ >= kSlotCount - 1;
+  int slot = OpenSlot(mode, path);
+  if (slot == -1 && !full) ReportFileError("Error opening file '%s'", path, 305);
+  return slot;
+}
+
+int FileTable::OpenFileAt(int column, int line, int file_index, char mode,
+                          const std::string& path) {
+  SourcePosition at{file_index, line, column};
+  bool full = top_slot_ >= kSlotCount - 1;
+  int slot = OpenSlot(mode, path, &at);
+  if (slot == -1 && !full) {
+    compilation_.diagnostics.ReportAt(FormatMessage("Error opening file '%s'", {path}), column,
+                                      line, file_index, 305);
+  }
+  return slot;
+}
+
+int FileTable::CreateOutputFile(char mode, const std::string& path) {
+  bool full = top_slot_ >= kSlotCount - 1;
+  int slot = OpenSlot(mode, path);
+  if (slot == -1 && !full) ReportFileError("Error creating file '%s'", path, 306);
+  return slot;
+}
+
+int FileTable::CreateMapFile(const std::string& path) {
+  int saved_top = top_slot_;
+  top_slot_ = -1;
+  int slot = CreateOutputFile('w', path);
+  top_slot_ = saved_top;
+  if (slot != -1) {
+    map_slot_ = slot;
+    SetDeleteOnClose(slot, true);
+  }
+  return slot;
+}
+
+int FileTable::CloseFile(int slot) {
+  if (slot == -1) {
+    compilation_.diagnostics.ReportInternal("Invalid file handle");
+    return 0;
+  }
+  Slot& record = slots_[static_cast<size_t>(slot)];
+  if (!record.open) return 1;
+  record.open = false;
+  int result = 1;
+  if (!platform().Close(record.handle)) {
+    ReportFileError("Error closing file '%s'", record.name, 307);
+    result = 0;
+  }
+  record.handle = Platform::kNoHandle;
+  if (record.delete_on_close && !platform().Remove(record.name)) {
+    record.delete_on_close = false;
+    if (!EraseFile(record.name)) result = 0;
+  }
+  return result;
+}
+
+int FileTable::WriteBytes(size_t count, const void* data, int slot) {
+  if (slot == -1) {
+    compilation_.diagnostics.ReportInternal("Invalid file handle");
+    return 0;
+  }
+  if (count == 0) return 1;
+  const Slot& record = slots_[static_cast<size_t>(slot)];
+  long written = platform().Write(record.handle, data, count);
+  if (written < 0) {
+    ReportFileError("Error writing file '%s'", record.name, 308);
+    return 0;
+  }
+  if (static_cast<size_t>(written) < count) {
+    compilation_.diagnostics.ReportPlain("Disk full", 314);
+    return 0;
+  }
+  return 1;
+}
+
+long FileTable::ReadBytes(size_t count, void* buffer, int slot) {
+  if (slot == -1) {
+    compilation_.diagnostics.ReportInternal("Invalid file handle");
+    return -1;
+  }
+  const Slot& record = slots_[static_cast<size_t>(slot)];
+  long got = platform().Read(record.handle, buffer, count);
+  if (got < 0) {
+    ReportFileError("Error reading file '%s'", record.name, 309);
+    return -1;
+  }
+  return got;
+}
+
+long FileTable::ReadQuietly(size_t count, void* buffer, int slot) {
+  if (slot < 0 || !slots_[static_cast<size_t>(slot)].open) return -1;
+  return platform().Read(slots_[static_cast<size_t>(slot)].handle, buffer, count);
+}
+
+int64_t FileTable::SeekFile(int origin, int64_t offset, int slot) {
+  if (slot == -1) {
+    compilation_.diagnostics.ReportInternal("Invalid file handle");
+    return 0;
+  }
+  const Slot& record = slots_[static_cast<size_t>(slot)];
+  int64_t position = platform().Seek(record.handle, offset,
+                                     origin == 2 ? SeekOrigin::kEnd : SeekOrigin::kStart);
+  if (position < 0) {
+    ReportFileError("Seek error in file '%s'", record.name, 310);
+    return 0;
+  }
+  return position;
+}
+
+int FileTable::RenameFile(const std::string& new_name, const std::string& old_name) {
+  if (platform().Rename(old_name, new_name)) return 1;
+  compilation_.diagnostics.ReportPlain(
+      FormatMessage("Error renaming '%s' to '%s'", {old_name, new_name}), 311);
+  return 0;
+}
+
+int FileTable::RenameSlotFile(int target_slot, int source_slot) {
+  return RenameFile(SlotName(target_slot), SlotName(source_slot));
+}
+
+int FileTable::EraseFile(const std::string& path) {
+  if (platform().Remove(path)) return 1;
+  ReportFileError("Error erasing file '%s'", path, 312);
+  return 0;
+}
+
+bool FileTable::AcceptMatch(int handle) {
+  if (handle != 0 || next_match_ >= matches_.size()) return false;
+  found_ = matches_[next_match_++];
+  return true;
+}
+
+int FileTable::FindFirstMatch(int /*attribute_mask*/, const std::string& pattern) {
+  matches_ = platform().FindFiles(pattern);
+  next_match_ = 0;
+  if (!AcceptMatch(0)) {
+    EndFind(0);
+    return -1;
+  }
+  return 0;
+}
+
+bool FileTable::FindNextMatch(int /*attribute_mask*/, int handle) { return AcceptMatch(handle); }
+
+void FileTable::EndFind(int /*handle*/) {
+  matches_.clear();
+  next_match_ = 0;
+}
+
+bool FileTable::FileExists(const std::string& name_or_pattern) {
+  int handle = FindFirstMatch(0, name_or_pattern);
+  if (handle == -1) return false;
+  EndFind(handle);
+  return true;
+}
+
+bool FileTable::CurrentDosDateTime(DosDateTime& now) {
+  auto current = platform().CurrentDosDateTimeUtc();
+  if (!current) return false;
+  now = *current;
+  return true;
+}
+
+void FileTable::YieldProcessor() { platform().YieldProcessor(); }
+
+void FileTable::CloseAllAndExit() {
+  if (exiting_) return;
+  exiting_ = true;
+  for (int slot = kSlotCount - 1; slot >= 0; --slot) {
+    if (slots_[static_cast<size_t>(slot)].open) CloseFile(slot);
+  }
+  const std::string& output_name = compilation_.names.output_name;
+  if (output_slot_ == -1 && source_slot_ != -1 && !compilation_.options.burn_in &&
+      compilation_.diagnostics.max_severity() == 2 && !output_name.empty()) {
+    if (!platform().Remove(output_name) && !platform().IsMissingFileError(platform().LastError())) {
+      ReportFileError("Error erasing file '%s'", output_name, 312);
+    }
+  }
+  compilation_.console.EndPendingLine();
+  compilation_.console.Flush();
+  throw ExitRequest{compilation_.diagnostics.max_severity()};
+}
+
+}  // namespace zu32

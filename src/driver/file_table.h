@@ -1,0 +1,107 @@
+// The ten file slots every file of a run goes through. Slot 0 belongs to the
+// map file, sources stack upward from slot 1, output files take the next
+// free slot. Each operation reports its own failure and returns a plain
+// success value.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.h"
+#include "source/token.h"
+
+namespace zu32 {
+
+class Compilation;
+
+class FileTable {
+ public:
+  static constexpr int kSlotCount = 10;
+  static constexpr int kMapSlotNumber = 0;
+  static constexpr size_t kMaxNameLength = 254;
+
+  explicit FileTable(Compilation& compilation) : compilation_(compilation) {}
+
+  // Mode letters: 'r' read, 'u' update an existing file, 'w' create or
+  // truncate. Returns the slot, or -1. A full table is reported at `at`
+  // when given, else without position.
+  int OpenSlot(char mode, const std::string& path, const SourcePosition* at = nullptr);
+  int OpenFile(char mode, const std::string& path);
+  int OpenFileAt(int column, int line, int file_index, char mode, const std::string& path);
+  int CreateOutputFile(char mode, const std::string& path);
+  // Creates the map file in slot 0, marked delete-on-close.
+  int CreateMapFile(const std::string& path);
+  int CloseFile(int slot);
+  int WriteBytes(size_t count, const void* data, int slot);
+  int WriteText(std::string_view text, int slot) { return WriteBytes(text.size(), text.data(), slot); }
+  long ReadBytes(size_t count, void* buffer, int slot);
+  // Reads without reporting a failure (-1); the source reader takes a read
+  // error as the end of the file.
+  long ReadQuietly(size_t count, void* buffer, int slot);
+  // Origin 0 from the start, 2 from the end; the new position or 0.
+  int64_t SeekFile(int origin, int64_t offset, int slot);
+  int RenameFile(const std::string& new_name, const std::string& old_name);
+  int RenameSlotFile(int target_slot, int source_slot);
+  int EraseFile(const std::string& path);
+  int WriteMapText(std::string_view text) { return WriteText(text, map_slot_); }
+
+  // Directory search; entries that are directories or hidden are skipped.
+  int FindFirstMatch(int attribute_mask, const std::string& pattern);
+  bool FindNextMatch(int attribute_mask, int handle);
+  void EndFind(int handle);
+  bool FileExists(const std::string& name_or_pattern);
+  const std::string& found_name() const { return found_.name; }
+  DosDateTime found_dos_time() const { return found_.written; }
+
+  bool CurrentDosDateTime(DosDateTime& now);
+  void YieldProcessor();
+
+  // Closes every slot (deleting unfinished output), erases a stale output
+  // file after a failed compile and ends the run with the highest severity.
+  // Returns at once when it is already running.
+  void CloseAllAndExit();
+
+  const std::string& SlotName(int slot) const { return slots_[static_cast<size_t>(slot)].name; }
+  bool IsOpen(int slot) const { return slot >= 0 && slots_[static_cast<size_t>(slot)].open; }
+  void SetDeleteOnClose(int slot, bool on) { slots_[static_cast<size_t>(slot)].delete_on_close = on; }
+
+  int top_slot() const { return top_slot_; }
+  void set_top_slot(int slot) { top_slot_ = slot; }
+  int map_slot() const { return map_slot_; }
+  int source_slot() const { return source_slot_; }
+  void set_source_slot(int slot) { source_slot_ = slot; }
+  int output_slot() const { return output_slot_; }
+  void set_output_slot(int slot) { output_slot_ = slot; }
+  int editor_slot() const { return editor_slot_; }
+  void set_editor_slot(int slot) { editor_slot_ = slot; }
+
+ private:
+  struct Slot {
+    std::string name;
+    bool open = false;
+    Platform::Handle handle = Platform::kNoHandle;
+    bool delete_on_close = false;
+  };
+
+  Platform& platform();
+  int ReportFileError(const char* format, const std::string& name, int code);
+  bool AcceptMatch(int handle);
+
+  Compilation& compilation_;
+  std::array<Slot, kSlotCount> slots_;
+  int top_slot_ = 0;
+  int map_slot_ = -1;
+  int source_slot_ = -1;
+  int output_slot_ = -1;
+  int editor_slot_ = -1;
+  bool exiting_ = false;
+
+  // The one directory search the compiler keeps at a time.
+  std::vector<FoundFile> matches_;
+  size_t next_match_ = 0;
+  FoundFile found_;
+};
+
+}  // namespace zu32

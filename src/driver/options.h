@@ -1,0 +1,20 @@
+// The process-wide switches of one run.
+#pragma once
+
+namespace zu32 {
+
+struct CompilerOptions {
+  bool burn_in = false;         // -b, -s, menu answer B
+  bool write_to_disk = false;   // -s
+  bool map_wanted = false;      // -m
+  bool debug_info = false;      // -v
+  bool no_prompt = false;       // -!, or standard output is not a terminal
+  bool quiet = false;           // -q
+  bool show_usage = false;      // -?, /?, menu answer ?
+  bool force_internal = false;  // -i
+  bool bind_mode = false;       // -a
+  bool config_flag = false;     // -c
+  bool tilde_flag = false;      // -~
+};
+
+}  // namespace zu32

@@ -1,0 +1,89 @@
+// The only door to the operating system. Everything the compiler needs from
+// the host (files, directories, time, environment, child processes) goes
+// through this interface, so the rest of the program never sees an OS type
+// and tests can put a fault-injecting layer in between.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zu32 {
+
+enum class OpenMode {
+  kRead,    // "r": read only
+  kUpdate,  // "u": read and write an existing file
+  kWrite,   // "w": create or truncate, read and write
+};
+
+enum class SeekOrigin { kStart = 0, kEnd = 2 };
+
+struct DosDateTime {
+  uint16_t time = 0;  // hour * 2048 + minute * 32 + second / 2
+  uint16_t date = 0;  // (year - 1980) * 512 + month * 32 + day
+};
+
+// One entry of a directory search: the name as the directory lists it and
+// its last-write time in local time.
+struct FoundFile {
+  std::string name;
+  DosDateTime written;
+};
+
+class Platform {
+ public:
+  using Handle = int;  // an opaque file handle; -1 means none
+  static constexpr Handle kNoHandle = -1;
+
+  virtual ~Platform() = default;
+
+  // Files; every byte is transferred unchanged.
+  virtual Handle Open(const std::string& path, OpenMode mode) = 0;
+  // Returns the number of bytes read (0 at the end) or -1 on error.
+  virtual long Read(Handle handle, void* buffer, size_t count) = 0;
+  // Returns the number of bytes written or -1 on error.
+  virtual long Write(Handle handle, const void* data, size_t count) = 0;
+  // Returns the new position or -1 on error.
+  virtual int64_t Seek(Handle handle, int64_t offset, SeekOrigin origin) = 0;
+  virtual bool Close(Handle handle) = 0;
+  virtual bool Remove(const std::string& path) = 0;
+  // Fails when `to` exists already.
+  virtual bool Rename(const std::string& from, const std::string& to) = 0;
+  // The error number of the last failed call, for messages that show it.
+  virtual int LastError() = 0;
+  virtual bool IsMissingFileError(int error) = 0;
+
+  // Paths.
+  virtual char Separator() const = 0;
+  // True for a character that separates directories ('/' and, on Win32, '\\').
+  virtual bool IsSeparator(char c) const = 0;
+  // The path completed against the current directory, with "." and ".."
+  // resolved textually; an empty result means it could not be made.
+  virtual std::string AbsolutePath(const std::string& path) = 0;
+  virtual bool IsDirectory(const std::string& path) = 0;
+  // Entries of the pattern's directory whose names match its last component
+  // ("*" and "?" wildcards), skipping directories and hidden or system
+  // files, in ascending byte order of their names.
+  virtual std::vector<FoundFile> FindFiles(const std::string& pattern) = 0;
+
+  // Time.
+  virtual std::optional<DosDateTime> CurrentDosDateTimeUtc() = 0;
+  virtual void YieldProcessor() = 0;  // a zero-length sleep
+
+  // Process.
+  virtual std::optional<std::string> GetEnvironment(const std::string& name) = 0;
+  virtual int ProcessId() = 0;
+  // Starts `program` (searched along the executable search path) with the
+  // argument vector `args` (args[0] is the program's own name) and waits for
+  // it. Returns 0 once the child has run, or the system error number when it
+  // could not be started.
+  virtual int RunChild(const std::string& program, const std::vector<std::string>& args) = 0;
+  virtual bool StdoutIsTerminal() = 0;
+};
+
+// The implementation for the host this program was built on.
+Platform& HostPlatform();
+
+}  // namespace zu32

@@ -1,0 +1,2 @@
+// Placeholder; the POSIX layer is being written.
+#include "platform/platform.h"

@@ -1,0 +1,144 @@
+#include "source/source_reader.h"
+
+#include "driver/compilation.h"
+#include "source/text.h"
+
+namespace zu32 {
+
+namespace {
+constexpr int kCarriageReturn = '\r';
+constexpr int kLineFeed = '\n';
+}  // namespace
+
+bool HasInternalExtension(const std::string& path) {
+  size_t dot = path.find_last_of('.');
+  if (dot == std::string::npos) return false;
+  std::string_view extension(path.data() + dot, path.size() - dot);
+  if (extension.find_first_of("/\\") != std::string_view::npos) return false;
+  return EqualIgnoringCase(extension, ".si");
+}
+
+int SourceReader::OpenSource(int column, int line, int file_index, const std::string& path) {
+  FileTable& files = compilation_.files;
+  state_.saved_internal_mode = compilation_.internal_mode;
+  if (files.top_slot() > 0) suspended_[static_cast<size_t>(files.top_slot())] = state_;
+
+  int slot = line != 0 ? files.OpenFileAt(column, line, file_index, 'r', path)
+                       : files.OpenFile('r', path);
+  if (slot == -1) return -1;
+
+  RegisterDebugFile(path);
+  names_.push_back(path);
+
+  state_ = SourceState{};
+  state_.buffer = std::make_shared<std::array<uint8_t, SourceState::kBufferSize>>();
+  state_.file_index = static_cast<int>(names_.size()) - 1;
+  Token& token = compilation_.lexer.token();
+  token.position = SourcePosition{state_.file_index, 1, 0};
+
+  if (!compilation_.options.force_internal) compilation_.internal_mode = HasInternalExtension(path);
+  NextChar();
+  return slot;
+}
+
+void SourceReader::RegisterDebugFile(const std::string& /*path*/) {
+  // The debugger information keeps the file's absolute name and time; until
+  // it is written, only the numbering is needed here.
+  debug_file_number_ = ++debug_file_count_;
+  debug_stack_.push_back(debug_file_number_);
+}
+
+int SourceReader::RefillBuffer() {
+  if (state_.exhausted) return -1;
+  auto& buffer = *state_.buffer;
+  buffer[0] = state_.count > 0 ? buffer[static_cast<size_t>(state_.count)] : 0;
+  int slot = compilation_.files.top_slot();
+  // A read error counts as the end of the file, without a message.
+  long got = compilation_.files.ReadQuietly(SourceState::kFillSize, buffer.data() + 1, slot);
+  if (got < 0) got = 0;
+  state_.count = static_cast<int>(got);
+  if (got < SourceState::kFillSize) state_.exhausted = true;
+  if (got == 0) return -1;
+  state_.read_position = 2;
+  return buffer[1];
+}
+
+int SourceReader::NextChar() {
+  int c;
+  if (state_.read_position > state_.count) {
+    c = RefillBuffer();
+  } else {
+    c = (*state_.buffer)[static_cast<size_t>(state_.read_position++)];
+  }
+  if (c < 0) {
+    state_.current = kEndOfInput;
+    state_.end_seen = true;
+    CloseSource();
+  } else {
+    state_.current = c;
+  }
+  ++state_.column;
+  return state_.current;
+}
+
+void SourceReader::CloseSource() {
+  FileTable& files = compilation_.files;
+  if (files.top_slot() <= 0) {
+    compilation_.diagnostics.ReportInternal("#include error");
+    return;
+  }
+  files.CloseFile(files.top_slot());
+  state_.buffer.reset();
+  files.set_top_slot(files.top_slot() - 1);
+  if (!debug_stack_.empty()) debug_stack_.pop_back();
+  debug_file_number_ = debug_stack_.empty() ? 1 : debug_stack_.back();
+  if (files.top_slot() > 0) {
+    state_ = suspended_[static_cast<size_t>(files.top_slot())];
+    suspended_[static_cast<size_t>(files.top_slot())] = SourceState{};
+    compilation_.internal_mode = state_.saved_internal_mode;
+  }
+}
+
+const std::string& SourceReader::SourceFileName(int file_index) const {
+  static const std::string kNone;
+  if (file_index < 0 || file_index >= static_cast<int>(names_.size())) return kNone;
+  return names_[static_cast<size_t>(file_index)];
+}
+
+int SourceReader::EndOfLine() {
+  int file = state_.file_index;
+  if (state_.current == kCarriageReturn) NextChar();
+  if (state_.current == kLineFeed) NextChar();
+  if (file == state_.file_index) {
+    ++state_.line;
+    state_.at_line_start = true;
+    state_.column = 1;
+  }
+  return 1;
+}
+
+int SourceReader::AtLineEnd() {
+  if (state_.current == kCarriageReturn || state_.current == kLineFeed) return EndOfLine();
+  return 0;
+}
+
+int SourceReader::SkipToLineEnd() {
+  while (state_.current != kCarriageReturn && state_.current != kLineFeed &&
+         state_.current != kEndOfInput) {
+    NextChar();
+  }
+  return AtLineEnd();
+}
+
+void SourceReader::ReadRawLine(int maximum, std::string& line) {
+  line.clear();
+  if (maximum < 2) return;
+  while (state_.current != kCarriageReturn && state_.current != kLineFeed &&
+         state_.current != kEndOfInput && static_cast<int>(line.size()) < maximum - 1) {
+    line.push_back(static_cast<char>(state_.current));
+    NextChar();
+  }
+  AtLineEnd();
+}
+
+}  // namespace zu32
