@@ -1,0 +1,172 @@
+#include "test_support/memory_platform.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace zu32::testing_support {
+
+namespace {
+
+bool WildcardMatch(const char* pattern, const char* name) {
+  if (*pattern == '\0') return *name == '\0';
+  if (*pattern == '*') return WildcardMatch(pattern + 1, name) || (*name && WildcardMatch(pattern, name + 1));
+  if (*name == '\0') return false;
+  return (*pattern == '?' || *pattern == *name) && WildcardMatch(pattern + 1, name + 1);
+}
+
+}  // namespace
+
+MemoryPlatform::MemoryPlatform() { directories_.push_back("/work"); }
+
+void MemoryPlatform::AddFile(const std::string& path, std::string contents, DosDateTime written) {
+  files_[AbsolutePath(path)] = File{std::move(contents), written};
+}
+
+bool MemoryPlatform::HasFile(const std::string& path) const {
+  return files_.count(const_cast<MemoryPlatform*>(this)->AbsolutePath(path)) != 0;
+}
+
+std::string MemoryPlatform::FileContents(const std::string& path) const {
+  auto it = files_.find(const_cast<MemoryPlatform*>(this)->AbsolutePath(path));
+  return it == files_.end() ? std::string() : it->second.contents;
+}
+
+void MemoryPlatform::AddDirectory(const std::string& path) { directories_.push_back(AbsolutePath(path)); }
+
+Platform::Handle MemoryPlatform::Open(const std::string& path, OpenMode mode) {
+  std::string full = AbsolutePath(path);
+  auto it = files_.find(full);
+  if (mode == OpenMode::kWrite) {
+    if (IsDirectory(full)) {
+      last_error_ = 21;
+      return kNoHandle;
+    }
+    files_[full].contents.clear();
+  } else if (it == files_.end()) {
+    last_error_ = kMissing;
+    return kNoHandle;
+  }
+  Handle handle = next_handle_++;
+  open_[handle] = OpenFile{full, 0, mode != OpenMode::kRead};
+  return handle;
+}
+
+long MemoryPlatform::Read(Handle handle, void* buffer, size_t count) {
+  auto it = open_.find(handle);
+  if (it == open_.end()) return -1;
+  const std::string& contents = files_[it->second.path].contents;
+  size_t available = it->second.position < contents.size() ? contents.size() - it->second.position : 0;
+  size_t n = std::min(count, available);
+  if (n) std::memcpy(buffer, contents.data() + it->second.position, n);
+  it->second.position += n;
+  return static_cast<long>(n);
+}
+
+long MemoryPlatform::Write(Handle handle, const void* data, size_t count) {
+  auto it = open_.find(handle);
+  if (it == open_.end() || !it->second.writable) return -1;
+  std::string& contents = files_[it->second.path].contents;
+  if (contents.size() < it->second.position + count) contents.resize(it->second.position + count);
+  std::memcpy(contents.data() + it->second.position, data, count);
+  it->second.position += count;
+  return static_cast<long>(count);
+}
+
+int64_t MemoryPlatform::Seek(Handle handle, int64_t offset, SeekOrigin origin) {
+  auto it = open_.find(handle);
+  if (it == open_.end()) return -1;
+  int64_t base = origin == SeekOrigin::kEnd
+                     ? static_cast<int64_t>(files_[it->second.path].contents.size())
+                     : 0;
+  if (base + offset < 0) return -1;
+  it->second.position = static_cast<size_t>(base + offset);
+  return base + offset;
+}
+
+bool MemoryPlatform::Close(Handle handle) { return open_.erase(handle) == 1; }
+
+bool MemoryPlatform::Remove(const std::string& path) {
+  if (files_.erase(AbsolutePath(path)) == 1) return true;
+  last_error_ = kMissing;
+  return false;
+}
+
+bool MemoryPlatform::Rename(const std::string& from, const std::string& to) {
+  std::string source = AbsolutePath(from);
+  std::string target = AbsolutePath(to);
+  if (files_.count(source) == 0 || files_.count(target) != 0) {
+    last_error_ = kMissing;
+    return false;
+  }
+  files_[target] = files_[source];
+  files_.erase(source);
+  return true;
+}
+
+std::string MemoryPlatform::AbsolutePath(const std::string& path) {
+  std::string joined;
+  if (path.empty() || path[0] != '/') {
+    joined.append(cwd_);
+    joined.push_back('/');
+  }
+  joined.append(path);
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= joined.size()) {
+    size_t slash = joined.find('/', start);
+    if (slash == std::string::npos) slash = joined.size();
+    std::string part = joined.substr(start, slash - start);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    start = slash + 1;
+  }
+  std::string result;
+  for (const std::string& part : parts) {
+    result.push_back('/');
+    result.append(part);
+  }
+  if (result.empty()) result = "/";
+  if (!joined.empty() && joined.back() == '/' && result != "/") result.push_back('/');
+  return result;
+}
+
+bool MemoryPlatform::IsDirectory(const std::string& path) {
+  std::string full = AbsolutePath(path);
+  if (full.size() > 1 && full.back() == '/') full.pop_back();
+  if (full == "/") return true;
+  return std::find(directories_.begin(), directories_.end(), full) != directories_.end();
+}
+
+std::vector<FoundFile> MemoryPlatform::FindFiles(const std::string& pattern) {
+  std::string full = AbsolutePath(pattern);
+  size_t slash = full.rfind('/');
+  std::string directory = full.substr(0, slash);
+  std::string name_pattern = full.substr(slash + 1);
+  std::vector<FoundFile> found;
+  for (const auto& [path, file] : files_) {
+    size_t cut = path.rfind('/');
+    std::string name = path.substr(cut + 1);
+    if (path.substr(0, cut) != directory || name.empty() || name[0] == '.') continue;
+    if (WildcardMatch(name_pattern.c_str(), name.c_str())) found.push_back({name, file.written});
+  }
+  return found;  // the map keeps them in byte order
+}
+
+std::optional<std::string> MemoryPlatform::GetEnvironment(const std::string& name) {
+  auto it = environment.find(name);
+  if (it == environment.end()) return std::nullopt;
+  return it->second;
+}
+
+int MemoryPlatform::RunChild(const std::string& program, const std::vector<std::string>& args) {
+  if (child_error != 0) return child_error;
+  std::vector<std::string> run = args;
+  (void)program;
+  children.push_back(run);
+  return 0;
+}
+
+}  // namespace zu32::testing_support

@@ -1,0 +1,73 @@
+// An in-memory host for tests: files live in a map, directories are implied
+// by the paths, and every call is deterministic.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace zu32::testing_support {
+
+class MemoryPlatform : public Platform {
+ public:
+  MemoryPlatform();
+
+  // Test helpers.
+  void AddFile(const std::string& path, std::string contents, DosDateTime written = {});
+  bool HasFile(const std::string& path) const;
+  std::string FileContents(const std::string& path) const;
+  void AddDirectory(const std::string& path);
+  void set_current_directory(std::string directory) { cwd_ = std::move(directory); }
+  void set_terminal(bool terminal) { terminal_ = terminal; }
+  // Child runs recorded by RunChild; `child_error` makes them fail.
+  std::vector<std::vector<std::string>> children;
+  int child_error = 0;
+
+  Handle Open(const std::string& path, OpenMode mode) override;
+  long Read(Handle handle, void* buffer, size_t count) override;
+  long Write(Handle handle, const void* data, size_t count) override;
+  int64_t Seek(Handle handle, int64_t offset, SeekOrigin origin) override;
+  bool Close(Handle handle) override;
+  bool Remove(const std::string& path) override;
+  bool Rename(const std::string& from, const std::string& to) override;
+  int LastError() override { return last_error_; }
+  bool IsMissingFileError(int error) override { return error == kMissing; }
+  char Separator() const override { return '/'; }
+  bool IsSeparator(char c) const override { return c == '/'; }
+  std::string AbsolutePath(const std::string& path) override;
+  bool IsDirectory(const std::string& path) override;
+  std::vector<FoundFile> FindFiles(const std::string& pattern) override;
+  std::optional<DosDateTime> CurrentDosDateTimeUtc() override { return DosDateTime{0x1234, 0x5678}; }
+  void YieldProcessor() override {}
+  std::optional<std::string> GetEnvironment(const std::string& name) override;
+  int ProcessId() override { return 4242; }
+  int RunChild(const std::string& program, const std::vector<std::string>& args) override;
+  bool StdoutIsTerminal() override { return terminal_; }
+
+  std::map<std::string, std::string> environment;
+
+ private:
+  static constexpr int kMissing = 2;
+  struct File {
+    std::string contents;
+    DosDateTime written;
+  };
+  struct OpenFile {
+    std::string path;
+    size_t position = 0;
+    bool writable = false;
+  };
+
+  std::map<std::string, File> files_;
+  std::vector<std::string> directories_;
+  std::map<Handle, OpenFile> open_;
+  Handle next_handle_ = 3;
+  int last_error_ = 0;
+  std::string cwd_ = "/work";
+  bool terminal_ = false;
+};
+
+}  // namespace zu32::testing_support
