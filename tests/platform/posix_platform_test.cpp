@@ -96,6 +96,11 @@ TEST_F(PosixPlatformTest, OpeningAMissingFileFailsForReadAndUpdate) {
   EXPECT_FALSE(fs::exists(PathOf("absent")));
 }
 
+TEST_F(PosixPlatformTest, ADirectoryCannotBeOpenedAsAFile) {
+  EXPECT_EQ(platform_.Open(dir_.string(), OpenMode::kRead), Platform::kNoHandle);
+  EXPECT_NE(platform_.LastError(), 0);
+}
+
 TEST_F(PosixPlatformTest, WriteModeTruncatesAnExistingFile) {
   WriteFile("old", "a much longer old content");
   Platform::Handle out = platform_.Open(PathOf("old"), OpenMode::kWrite);

@@ -97,6 +97,13 @@ class PosixPlatform final : public Platform {
       fd = ::open(path.c_str(), flags, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return Fail(kNoHandle);
+    // A directory opens here but is no file to read, as on other hosts.
+    struct stat status;
+    if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+      ::close(fd);
+      last_error_ = EISDIR;
+      return kNoHandle;
+    }
     return fd;
   }
 
