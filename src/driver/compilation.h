@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "source/lexer.h"
 #include "source/source_reader.h"
+#include "symbols/keyword_table.h"
 
 namespace zu32 {
 
@@ -38,6 +39,7 @@ class Compilation {
   // The internal language extensions of the file being read (".si" files).
   bool internal_mode = true;
 
+  KeywordTable keywords;
   Console console;
   Diagnostics diagnostics;
   FileTable files;
