@@ -7,6 +7,7 @@
 #include <string>
 
 #include "codegen/code_buffer.h"
+#include "codegen/fixups.h"
 #include "driver/console.h"
 #include "driver/diagnostics.h"
 #include "driver/file_table.h"
@@ -47,6 +48,7 @@ class Compilation {
   Lexer lexer;
   CompileContext compile_context = CompileContext::kTopLevel;
   CodeBuffer code_buffer;
+  Fixups fixups;
 };
 
 }  // namespace zu32

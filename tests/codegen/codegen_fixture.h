@@ -45,6 +45,7 @@ class CodegenTest : public testing::Test {
   testing_support::CompilationFixture fixture;
   Compilation& compilation = fixture.compilation;
   CodeBuffer& code = compilation.code_buffer;
+  Fixups& fixups = compilation.fixups;
 };
 
 }  // namespace zu32
