@@ -8,6 +8,8 @@ Compilation::Compilation(Platform& host, std::ostream& out, std::istream& in)
       diagnostics(*this),
       files(*this),
       reader(*this),
-      lexer(*this) {}
+      lexer(*this),
+      code_buffer(*this),
+      fixups(*this) {}
 
 }  // namespace zu32

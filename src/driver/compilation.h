@@ -6,10 +6,13 @@
 #include <iosfwd>
 #include <string>
 
+#include "codegen/code_buffer.h"
+#include "codegen/fixups.h"
 #include "driver/console.h"
 #include "driver/diagnostics.h"
 #include "driver/file_table.h"
 #include "driver/options.h"
+#include "parser/compile_context.h"
 #include "platform/platform.h"
 #include "source/lexer.h"
 #include "source/source_reader.h"
@@ -45,6 +48,9 @@ class Compilation {
   FileTable files;
   SourceReader reader;
   Lexer lexer;
+  CompileContext compile_context = CompileContext::kTopLevel;
+  CodeBuffer code_buffer;
+  Fixups fixups;
 };
 
 }  // namespace zu32
