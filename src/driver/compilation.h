@@ -5,8 +5,10 @@
 
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "driver/console.h"
+#include "driver/defines.h"
 #include "driver/diagnostics.h"
 #include "driver/file_table.h"
 #include "driver/options.h"
@@ -37,6 +39,8 @@ class Compilation {
   FileNames names;
   // The internal language extensions of the file being read (".si" files).
   bool internal_mode = true;
+  // The -d symbols, in the order given.
+  std::vector<DefinedSymbol> defined_symbols;
 
   Console console;
   Diagnostics diagnostics;
