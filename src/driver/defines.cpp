@@ -19,8 +19,8 @@ void DefineOption(Compilation& compilation, std::string_view text) {
       compilation.diagnostics.ReportPlain("invalid number", 205);
     }
   }
-  // Duplicate and reserved names are refused when the symbol table enters
-  // these definitions.
+  // Duplicate and reserved names are refused, at line and column -1, when
+  // the symbol table enters these definitions.
   compilation.defined_symbols.push_back(std::move(symbol));
 }
 

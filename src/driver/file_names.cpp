@@ -8,13 +8,6 @@ namespace zu32 {
 
 namespace {
 
-size_t FileNameStart(const Platform& platform, std::string_view path) {
-  for (size_t i = path.size(); i > 0; --i) {
-    if (platform.IsSeparator(path[i - 1])) return i;
-  }
-  return 0;
-}
-
 // The position of the extension's ".", or npos.
 size_t ExtensionStart(const Platform& platform, std::string_view path) {
   size_t dot = path.rfind('.');
@@ -54,6 +47,14 @@ void UseListedSpelling(Compilation& compilation, std::string& path) {
 }
 
 }  // namespace
+
+size_t FileNameStart(const Platform& platform, std::string_view path) {
+  bool has_drives = platform.Separator() != '/';
+  for (size_t i = path.size(); i > 0; --i) {
+    if (platform.IsSeparator(path[i - 1]) || (has_drives && path[i - 1] == ':')) return i;
+  }
+  return 0;
+}
 
 std::string& StripQuotes(std::string& name) {
   name.erase(std::remove(name.begin(), name.end(), '"'), name.end());

@@ -16,6 +16,10 @@ constexpr size_t kMaxFileNameLength = 254;
 // Removes every double quote in place; returns `name`.
 std::string& StripQuotes(std::string& name);
 
+// Where the last component of `path` starts: after the last separator, or
+// after a drive's ":" on hosts with drive letters.
+size_t FileNameStart(const Platform& platform, std::string_view path);
+
 // True when the last component of `path` holds a ".".
 bool HasExtension(const Platform& platform, std::string_view path);
 

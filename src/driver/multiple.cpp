@@ -1,6 +1,7 @@
 #include "driver/multiple.h"
 
 #include "driver/compilation.h"
+#include "driver/file_names.h"
 #include "driver/format_message.h"
 #include "driver/options_parser.h"
 
@@ -37,18 +38,10 @@ void ReadResponseFile(Compilation& compilation, const std::string& name,
   }
 }
 
-// The pattern's directory part, up to and including its last separator.
-std::string DirectoryPart(const Platform& platform, const std::string& pattern) {
-  for (size_t i = pattern.size(); i > 0; --i) {
-    if (platform.IsSeparator(pattern[i - 1])) return pattern.substr(0, i);
-  }
-  return std::string();
-}
-
 bool FindMatchingFiles(Compilation& compilation, const std::string& pattern,
                        std::vector<std::string>& entries) {
   FileTable& files = compilation.files;
-  std::string directory = DirectoryPart(compilation.platform, pattern);
+  std::string directory = pattern.substr(0, FileNameStart(compilation.platform, pattern));
   int handle = files.FindFirstMatch(0, pattern);
   if (handle == -1) return false;
   do {

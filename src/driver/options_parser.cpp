@@ -91,7 +91,7 @@ bool RefuseBurnInOfSeveral(Compilation& compilation, const std::string& source) 
 bool IsSwitch(const Platform& platform, std::string_view arg) {
   if (arg.empty()) return false;
   if (arg[0] == '-' || arg == "/?") return true;
-  return arg[0] == '/' && !platform.IsSeparator('/');
+  return arg[0] == '/' && platform.Separator() != '/';
 }
 
 bool HasWildcard(std::string_view arg) { return arg.find_first_of("*?") != std::string_view::npos; }

@@ -87,6 +87,22 @@ TEST(DefaultFileNameTest, DirectoryTooLongForTheBaseNameGetsOnlyTheExtension) {
   EXPECT_EQ(DefaultFileName(f.compilation, false, ".map", kSource, name), directory + ".map");
 }
 
+class BackslashHost : public testing_support::MemoryPlatform {
+ public:
+  char Separator() const override { return '\\'; }
+  bool IsSeparator(char c) const override { return c == '/' || c == '\\'; }
+};
+
+TEST(FileNameStartTest, AfterTheLastSeparatorOrDrive) {
+  testing_support::MemoryPlatform posix;
+  BackslashHost backslash;
+  EXPECT_EQ(FileNameStart(posix, "/work/a.s"), 6u);
+  EXPECT_EQ(FileNameStart(posix, "a.s"), 0u);
+  EXPECT_EQ(FileNameStart(posix, "c:a.s"), 0u);
+  EXPECT_EQ(FileNameStart(backslash, "c:a.s"), 2u);
+  EXPECT_EQ(FileNameStart(backslash, "c:\\dir/sub\\a.s"), 11u);
+}
+
 TEST(DefaultFileNameTest, EditorNameAlwaysEndsInExe) {
   CompilationFixture f;
   f.compilation.names.editor_name = "tools/olm.bin";

@@ -134,5 +134,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, IsMultipleRequestTest,
                                          MultipleCase{{"src/*"}, true},
                                          MultipleCase{{"-b*", "a.s"}, false}));
 
+// A host whose paths use backslashes and drive letters.
+class BackslashHost : public testing_support::MemoryPlatform {
+ public:
+  char Separator() const override { return '\\'; }
+  bool IsSeparator(char c) const override { return c == '/' || c == '\\'; }
+};
+
+TEST(IsSwitchTest, SlashStartsASwitchOnlyWhereItStartsNoPath) {
+  testing_support::MemoryPlatform posix;
+  BackslashHost backslash;
+  EXPECT_TRUE(IsSwitch(posix, "-m"));
+  EXPECT_TRUE(IsSwitch(posix, "/?"));
+  EXPECT_FALSE(IsSwitch(posix, "/v"));
+  EXPECT_FALSE(IsSwitch(posix, ""));
+  EXPECT_FALSE(IsSwitch(posix, "a-b.s"));
+  EXPECT_TRUE(IsSwitch(backslash, "/v"));
+  EXPECT_TRUE(IsSwitch(backslash, "/mlist"));
+}
+
 }  // namespace
 }  // namespace zu32
