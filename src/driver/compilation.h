@@ -15,6 +15,7 @@
 #include "platform/platform.h"
 #include "source/lexer.h"
 #include "source/source_reader.h"
+#include "symbols/keyword_table.h"
 
 namespace zu32 {
 
@@ -42,6 +43,7 @@ class Compilation {
   // The -d symbols, in the order given.
   std::vector<DefinedSymbol> defined_symbols;
 
+  KeywordTable keywords;
   Console console;
   Diagnostics diagnostics;
   FileTable files;

@@ -1,7 +1,14 @@
-// Turns the character stream into tokens, one at a time, on demand.
+// Turns the character stream into tokens, one at a time, on demand of the
+// parsers. Table-driven: every character has a class, every class a default
+// token id and a handler; only classes that span several characters need
+// more than the single-character handler.
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 #include "source/token.h"
+#include "source/token_ids.h"
 
 namespace zu32 {
 
@@ -9,14 +16,60 @@ class Compilation;
 
 class Lexer {
  public:
+  static constexpr int kIdentifierLimit = 64;
+  static constexpr int kNumberLimit = 33;
+
   explicit Lexer(Compilation& compilation) : compilation_(compilation) {}
+
+  // Fills the current token and returns its id.
+  int NextToken();
+  // Reads the text of a key literal; the current token is "<", "<=" or a
+  // key literal start.
+  void ReadKeyLiteral();
+  // Reads the rest of a "$" line into the current token.
+  void ReadDollarLine();
+  // Copies at most `limit` word characters; further ones are dropped.
+  void ScanWord(int limit);
+
+  // Makes the next two tokens the number 1 and then `held`.
+  void QueueOneThen(const Token& held);
 
   Token& token() { return token_; }
   const Token& token() const { return token_; }
+  int id() const { return token_.id; }
+
+  bool lex_errors_suppressed() const { return lex_errors_suppressed_; }
+  void set_lex_errors_suppressed(bool on) { lex_errors_suppressed_ = on; }
+  bool strict_names() const { return strict_names_; }
+  void set_strict_names(bool on) { strict_names_ = on; }
 
  private:
+  // Each returns true when it produced a token, false after a comment.
+  bool ReadSingle(int id);
+  bool ReadEquals();
+  bool ReadDot();
+  bool ReadGreater();
+  bool ReadLess();
+  bool ReadSlash();
+  bool ReadInvalid();
+  bool ReadNumber();
+  bool ReadWord();
+  bool ReadString();
+  bool Dispatch(int char_class);
+  void SkipBlockComment(int start_line, int start_column);
+  int Current() const;
+  void Advance();
+  void SetSingleText(int c);
+
   Compilation& compilation_;
   Token token_;
+  Token saved_token_;
+  int token_queue_ = 0;
+  bool lex_errors_suppressed_ = false;
+  bool strict_names_ = true;
 };
+
+// The class of each byte value and of the end of input (index 256).
+int CharClassOf(int c);
 
 }  // namespace zu32

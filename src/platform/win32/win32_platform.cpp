@@ -1,0 +1,295 @@
+// The host layer for Windows. The handles it gives out are indexes into a
+// small table of system handles, so the interface keeps its plain int.
+#include "platform/platform.h"
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+// The system headers give a processor hint this name; the interface means
+// its own member.
+#undef YieldProcessor
+
+#include <algorithm>
+
+namespace zu32 {
+
+namespace {
+
+constexpr char kSeparator = '\\';
+constexpr DWORD kSkippedAttributes =
+    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DIRECTORY;
+// One system read or write moves at most this much.
+constexpr size_t kLargestTransfer = size_t{1} << 30;
+
+std::optional<DosDateTime> DosWordsOf(const FILETIME& when) {
+  WORD date = 0;
+  WORD time = 0;
+  if (!FileTimeToDosDateTime(&when, &date, &time)) return std::nullopt;
+  return DosDateTime{time, date};
+}
+
+// A time the date word cannot hold gives zero words.
+DosDateTime LocalDosTime(const FILETIME& written) {
+  FILETIME local;
+  if (!FileTimeToLocalFileTime(&written, &local)) return {};
+  return DosWordsOf(local).value_or(DosDateTime{});
+}
+
+std::string StripEnclosingQuotes(const std::string& text) {
+  if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
+    return text.substr(1, text.size() - 2);
+  }
+  return text;
+}
+
+// The caller has already quoted the arguments that need it.
+std::string CommandLineOf(const std::string& path, const std::vector<std::string>& args) {
+  if (args.empty()) return '"' + path + '"';
+  std::string line;
+  for (const std::string& arg : args) {
+    if (!line.empty()) line.push_back(' ');
+    line += arg;
+  }
+  return line;
+}
+
+class Win32Platform final : public Platform {
+ public:
+  Handle Open(const std::string& path, OpenMode mode) override {
+    DWORD access = GENERIC_READ;
+    DWORD disposition = OPEN_EXISTING;
+    if (mode != OpenMode::kRead) access |= GENERIC_WRITE;
+    if (mode == OpenMode::kWrite) disposition = CREATE_ALWAYS;
+    HANDLE file = CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return Fail(kNoHandle);
+    return Adopt(file);
+  }
+
+  // Reads until `count` bytes or the end, so that a short count always
+  // means the end of the file.
+  long Read(Handle handle, void* buffer, size_t count) override {
+    HANDLE file = Lookup(handle);
+    if (file == nullptr) return -1;
+    size_t done = 0;
+    while (done < count) {
+      DWORD chunk = static_cast<DWORD>(std::min(count - done, kLargestTransfer));
+      DWORD got = 0;
+      if (!ReadFile(file, static_cast<char*>(buffer) + done, chunk, &got, nullptr)) {
+        return Fail(-1L);
+      }
+      if (got == 0) break;
+      done += got;
+    }
+    return static_cast<long>(done);
+  }
+
+  // A short count (the disk filled up) is returned as such; an error before
+  // anything was written gives -1.
+  long Write(Handle handle, const void* data, size_t count) override {
+    HANDLE file = Lookup(handle);
+    if (file == nullptr) return -1;
+    size_t done = 0;
+    while (done < count) {
+      DWORD chunk = static_cast<DWORD>(std::min(count - done, kLargestTransfer));
+      DWORD put = 0;
+      if (!WriteFile(file, static_cast<const char*>(data) + done, chunk, &put, nullptr)) {
+        if (done == 0) return Fail(-1L);
+        last_error_ = static_cast<int>(GetLastError());
+        break;
+      }
+      if (put == 0) break;
+      done += put;
+    }
+    return static_cast<long>(done);
+  }
+
+  int64_t Seek(Handle handle, int64_t offset, SeekOrigin origin) override {
+    HANDLE file = Lookup(handle);
+    if (file == nullptr) return -1;
+    LARGE_INTEGER distance;
+    distance.QuadPart = offset;
+    LARGE_INTEGER position;
+    DWORD method = origin == SeekOrigin::kEnd ? FILE_END : FILE_BEGIN;
+    if (!SetFilePointerEx(file, distance, &position, method)) return Fail(int64_t{-1});
+    return static_cast<int64_t>(position.QuadPart);
+  }
+
+  bool Close(Handle handle) override {
+    HANDLE file = Lookup(handle);
+    if (file == nullptr) return false;
+    handles_[static_cast<size_t>(handle)] = nullptr;
+    return CloseHandle(file) != 0 || Fail(false);
+  }
+
+  bool Remove(const std::string& path) override {
+    return DeleteFileA(path.c_str()) != 0 || Fail(false);
+  }
+
+  // MoveFileA refuses an existing target by itself.
+  bool Rename(const std::string& from, const std::string& to) override {
+    return MoveFileA(from.c_str(), to.c_str()) != 0 || Fail(false);
+  }
+
+  int LastError() override { return last_error_; }
+
+  bool IsMissingFileError(int error) override {
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+  }
+
+  char Separator() const override { return kSeparator; }
+  bool IsSeparator(char c) const override { return c == kSeparator || c == '/'; }
+
+  std::string AbsolutePath(const std::string& path) override {
+    if (path.empty()) return {};
+    std::string full(MAX_PATH, '\0');
+    for (;;) {
+      DWORD length =
+          GetFullPathNameA(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+      if (length == 0) return Fail(std::string());
+      if (length < full.size()) {
+        full.resize(length);
+        return full;
+      }
+      full.resize(length);  // the size asked for includes the terminator
+    }
+  }
+
+  bool IsDirectory(const std::string& path) override {
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  }
+
+  std::vector<FoundFile> FindFiles(const std::string& pattern) override {
+    std::vector<FoundFile> found;
+    WIN32_FIND_DATAA entry;
+    HANDLE search = FindFirstFileA(pattern.c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE) return Fail(found);
+    do {
+      if ((entry.dwFileAttributes & kSkippedAttributes) != 0) continue;
+      found.push_back(FoundFile{entry.cFileName, LocalDosTime(entry.ftLastWriteTime)});
+    } while (FindNextFileA(search, &entry));
+    FindClose(search);
+    std::sort(found.begin(), found.end(),
+              [](const FoundFile& a, const FoundFile& b) { return a.name < b.name; });
+    return found;
+  }
+
+  std::optional<DosDateTime> CurrentDosDateTimeUtc() override {
+    SYSTEMTIME now;
+    GetSystemTime(&now);
+    FILETIME as_file_time;
+    if (!SystemTimeToFileTime(&now, &as_file_time)) return std::nullopt;
+    return DosWordsOf(as_file_time);
+  }
+
+  void YieldProcessor() override { Sleep(0); }
+
+  std::optional<std::string> GetEnvironment(const std::string& name) override {
+    std::string value;
+    for (;;) {
+      SetLastError(ERROR_SUCCESS);
+      DWORD size = static_cast<DWORD>(value.size());
+      DWORD length =
+          GetEnvironmentVariableA(name.c_str(), size == 0 ? nullptr : value.data(), size);
+      if (length == 0) {
+        if (GetLastError() == ERROR_ENVVAR_NOT_FOUND) return std::nullopt;
+        return std::string();
+      }
+      if (length < size) {
+        value.resize(length);
+        return value;
+      }
+      value.assign(length, '\0');  // the size asked for includes the terminator
+    }
+  }
+
+  int ProcessId() override { return static_cast<int>(GetCurrentProcessId()); }
+
+  int RunChild(const std::string& program, const std::vector<std::string>& args) override {
+    std::string path = StripEnclosingQuotes(program);
+    std::string found;
+    if (!SearchProgram(path, found)) return last_error_;
+    std::string command_line = CommandLineOf(path, args);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(found.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                        nullptr, &startup, &process)) {
+      Fail(false);
+      return last_error_;
+    }
+    WaitForSingleObject(process.hProcess, INFINITE);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return 0;
+  }
+
+  bool StdoutIsTerminal() override {
+    HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD mode = 0;
+    return out != nullptr && out != INVALID_HANDLE_VALUE && GetFileType(out) == FILE_TYPE_CHAR &&
+           GetConsoleMode(out, &mode) != 0;
+  }
+
+ private:
+  // Records the system's error number and hands back the failure value.
+  template <typename T>
+  T Fail(T failure) {
+    last_error_ = static_cast<int>(GetLastError());
+    return failure;
+  }
+
+  Handle Adopt(HANDLE file) {
+    auto free = std::find(handles_.begin(), handles_.end(), nullptr);
+    if (free != handles_.end()) {
+      *free = file;
+      return static_cast<Handle>(free - handles_.begin());
+    }
+    handles_.push_back(file);
+    return static_cast<Handle>(handles_.size() - 1);
+  }
+
+  // The system handle behind `handle`, or null (with the error recorded)
+  // when it names no open file.
+  HANDLE Lookup(Handle handle) {
+    if (handle < 0 || static_cast<size_t>(handle) >= handles_.size() ||
+        handles_[static_cast<size_t>(handle)] == nullptr) {
+      last_error_ = ERROR_INVALID_HANDLE;
+      return nullptr;
+    }
+    return handles_[static_cast<size_t>(handle)];
+  }
+
+  // The program as the system finds it: the current and system directories,
+  // then the executable search path, ".exe" added when it has no extension.
+  bool SearchProgram(const std::string& path, std::string& found) {
+    found.assign(MAX_PATH, '\0');
+    for (;;) {
+      DWORD length = SearchPathA(nullptr, path.c_str(), ".exe", static_cast<DWORD>(found.size()),
+                                 found.data(), nullptr);
+      if (length == 0) return Fail(false);
+      if (length < found.size()) {
+        found.resize(length);
+        return true;
+      }
+      found.assign(length, '\0');
+    }
+  }
+
+  std::vector<HANDLE> handles_;
+  int last_error_ = 0;
+};
+
+}  // namespace
+
+Platform& HostPlatform() {
+  static Win32Platform platform;
+  return platform;
+}
+
+}  // namespace zu32

@@ -1,0 +1,381 @@
+#include "source/lexer.h"
+
+#include "driver/compilation.h"
+#include "driver/format_message.h"
+#include "source/number_text.h"
+#include "symbols/classify_identifier.h"
+
+namespace zu32 {
+
+namespace {
+
+enum CharClass : uint8_t {
+  kClassAmpersand = 0,
+  kClassEquals = 1,
+  kClassInvalid = 2,
+  kClassCaret = 3,
+  kClassComma = 4,
+  kClassDigit = 5,
+  kClassHash = 6,
+  kClassDollar = 7,
+  kClassDot = 8,
+  kClassGreater = 9,
+  kClassLetter = 10,
+  kClassColon = 11,
+  kClassLeftBracket = 12,
+  kClassLeftParen = 13,
+  kClassLess = 14,
+  kClassMinus = 15,
+  kClassPlus = 16,
+  kClassQuote = 17,
+  kClassRightBracket = 18,
+  kClassRightParen = 19,
+  kClassSemicolon = 20,
+  kClassBlank = 21,
+  kClassTilde = 22,
+  kClassBar = 23,
+  kClassStar = 24,
+  kClassSlash = 25,
+  kClassEnd = 26,
+  kClassLineEnd = 27,
+};
+
+// The default token id of each class, in class order.
+constexpr int kDefaultId[] = {
+    kTokAmpersand, kTokEquals,       kTokInvalidClass, kTokCaret,        kTokComma,
+    kTokNumber,    kTokHash,         kTokDollar,       kTokDot,          kTokGreater,
+    kTokIdentifier, kTokColon,       kTokLeftBracket,  kTokLeftParen,    kTokLess,
+    kTokMinus,     kTokPlus,         kTokStringLiteral, kTokRightBracket, kTokRightParen,
+    kTokSemicolon, kTokBlank,        kTokTilde,        kTokBar,          kTokStar,
+    kTokSlash,     kTokEof,          kTokLineEnd,
+};
+
+constexpr std::array<uint8_t, 257> BuildClassTable() {
+  std::array<uint8_t, 257> table{};
+  for (auto& entry : table) entry = kClassInvalid;
+  for (int c = '0'; c <= '9'; ++c) table[c] = kClassDigit;
+  for (int c = 'A'; c <= 'Z'; ++c) table[c] = kClassLetter;
+  for (int c = 'a'; c <= 'z'; ++c) table[c] = kClassLetter;
+  table['_'] = kClassLetter;
+  table['&'] = kClassAmpersand;
+  table['='] = kClassEquals;
+  table['^'] = kClassCaret;
+  table[','] = kClassComma;
+  table['#'] = kClassHash;
+  table['$'] = kClassDollar;
+  table['.'] = kClassDot;
+  table['>'] = kClassGreater;
+  table[':'] = kClassColon;
+  table['['] = kClassLeftBracket;
+  table['('] = kClassLeftParen;
+  table['<'] = kClassLess;
+  table['-'] = kClassMinus;
+  table['+'] = kClassPlus;
+  table['"'] = kClassQuote;
+  table['\''] = kClassQuote;
+  table[']'] = kClassRightBracket;
+  table[')'] = kClassRightParen;
+  table[';'] = kClassSemicolon;
+  table['\t'] = kClassBlank;
+  table[0x0c] = kClassBlank;
+  table[0x1a] = kClassBlank;
+  table[' '] = kClassBlank;
+  table['~'] = kClassTilde;
+  table['|'] = kClassBar;
+  table['*'] = kClassStar;
+  table['/'] = kClassSlash;
+  table['\n'] = kClassLineEnd;
+  table['\r'] = kClassLineEnd;
+  table[kEndOfInput] = kClassEnd;
+  return table;
+}
+
+constexpr std::array<uint8_t, 257> kCharClass = BuildClassTable();
+
+}  // namespace
+
+int CharClassOf(int c) { return kCharClass[static_cast<size_t>(c)]; }
+
+int Lexer::Current() const { return compilation_.reader.current(); }
+
+void Lexer::Advance() { compilation_.reader.NextChar(); }
+
+void Lexer::SetSingleText(int c) {
+  token_.text.assign(1, static_cast<char>(c));
+  token_.length = 1;
+  token_.value = 0;
+}
+
+void Lexer::QueueOneThen(const Token& held) {
+  saved_token_ = held;
+  token_queue_ = 2;
+}
+
+int Lexer::NextToken() {
+  if (token_queue_ == 2) {
+    token_.id = kTokNumber;
+    token_.value = 1;
+    token_.length = 0;
+    token_queue_ = 1;
+    return token_.id;
+  }
+  if (token_queue_ == 1) {
+    token_ = saved_token_;
+    token_queue_ = 0;
+    return token_.id;
+  }
+  SourceReader& reader = compilation_.reader;
+  for (;;) {
+    int char_class = CharClassOf(Current());
+    while (char_class == kClassBlank) char_class = CharClassOf(reader.NextChar());
+    if (char_class == kClassLineEnd) {
+      reader.EndOfLine();
+      continue;
+    }
+    const SourceState& state = reader.state();
+    token_.position = SourcePosition{state.file_index, state.line, state.column};
+    token_.debug_file = reader.debug_file_number();
+    if (Dispatch(char_class)) break;
+  }
+  reader.state().at_line_start = false;
+  return token_.id;
+}
+
+bool Lexer::Dispatch(int char_class) {
+  switch (char_class) {
+    case kClassEquals:
+      return ReadEquals();
+    case kClassInvalid:
+      return ReadInvalid();
+    case kClassDigit:
+      return ReadNumber();
+    case kClassDot:
+      return ReadDot();
+    case kClassGreater:
+      return ReadGreater();
+    case kClassLetter:
+      return ReadWord();
+    case kClassLess:
+      return ReadLess();
+    case kClassQuote:
+      return ReadString();
+    case kClassSlash:
+      return ReadSlash();
+    case kClassEnd:
+      token_.text.clear();
+      token_.length = 0;
+      token_.value = 0;
+      token_.id = kTokEof;
+      return true;
+    default:
+      return ReadSingle(kDefaultId[char_class]);
+  }
+}
+
+bool Lexer::ReadSingle(int id) {
+  SetSingleText(Current());
+  token_.id = id;
+  Advance();
+  return true;
+}
+
+bool Lexer::ReadEquals() {
+  ReadSingle(kTokEquals);
+  if (Current() == '=') {
+    token_.id = kTokEqualEqual;
+    Advance();
+  }
+  return true;
+}
+
+bool Lexer::ReadDot() {
+  ReadSingle(kTokDot);
+  if (Current() == '.') {
+    token_.id = kTokDotDot;
+    Advance();
+  }
+  return true;
+}
+
+bool Lexer::ReadGreater() {
+  ReadSingle(kTokGreater);
+  if (Current() == '=') {
+    token_.id = kTokGreaterEqual;
+    Advance();
+  }
+  return true;
+}
+
+bool Lexer::ReadLess() {
+  ReadSingle(kTokLess);
+  if (compilation_.reader.state().at_line_start) {
+    // A "<" that starts its line opens a key literal; ReadKeyLiteral reads it.
+    token_.id = kTokKeyLiteral;
+  } else if (Current() == '=') {
+    token_.id = kTokLessEqual;
+    Advance();
+  } else if (Current() == '>') {
+    token_.id = kTokNotEqual;
+    Advance();
+  }
+  return true;
+}
+
+bool Lexer::ReadSlash() {
+  SourceReader& reader = compilation_.reader;
+  ReadSingle(kTokSlash);
+  if (Current() == '*') {
+    int line = reader.state().line;
+    int column = reader.state().column;
+    Advance();
+    SkipBlockComment(line, column);
+    return false;
+  }
+  if (Current() == '/') {
+    reader.SkipToLineEnd();
+    return false;
+  }
+  return true;
+}
+
+void Lexer::SkipBlockComment(int start_line, int start_column) {
+  SourceReader& reader = compilation_.reader;
+  for (;;) {
+    int c = Current();
+    if (c == kEndOfInput) {
+      const SourceState& state = reader.state();
+      compilation_.diagnostics.ReportAt(
+          FormatMessage("Unexpected end of file in %s started at (%d,%d)",
+                        {"comment", start_line, start_column}),
+          state.column, state.line, token_.position.file, 326);
+      return;
+    }
+    if (c == '\r' || c == '\n') {
+      reader.EndOfLine();
+    } else if (c == '*') {
+      Advance();
+      if (Current() == '/') {
+        Advance();
+        return;
+      }
+    } else {
+      Advance();
+    }
+  }
+}
+
+bool Lexer::ReadInvalid() {
+  int c = Current();
+  SetSingleText(c);
+  token_.id = kTokInvalid;
+  if (strict_names_ && !lex_errors_suppressed_) {
+    compilation_.diagnostics.ReportHere(
+        FormatMessage("Invalid character '%s' (0x%x)", {token_.text, c}), 346);
+  }
+  // The end of input has its own class, so this never swallows it.
+  Advance();
+  return true;
+}
+
+void Lexer::ScanWord(int limit) {
+  token_.text.clear();
+  for (int c = Current(); CharClassOf(c) == kClassDigit || CharClassOf(c) == kClassLetter;
+       c = compilation_.reader.NextChar()) {
+    if (static_cast<int>(token_.text.size()) < limit) token_.text.push_back(static_cast<char>(c));
+  }
+  token_.length = static_cast<int>(token_.text.size());
+  token_.value = 0;
+  token_.id = kTokIdentifier;
+}
+
+bool Lexer::ReadNumber() {
+  ScanWord(kNumberLimit);
+  NumberParser parser;
+  token_.value = parser.Parse(0, token_.text);
+  if (parser.chars_used() != token_.length && !lex_errors_suppressed_) {
+    compilation_.diagnostics.ReportHere("invalid number", 205);
+  }
+  token_.length = 0;
+  token_.id = kTokNumber;
+  return true;
+}
+
+bool Lexer::ReadWord() {
+  ScanWord(kIdentifierLimit);
+  token_.id = ClassifyIdentifier(compilation_, token_);
+  return true;
+}
+
+bool Lexer::ReadString() {
+  SourceReader& reader = compilation_.reader;
+  const int quote = Current();
+  token_.text.clear();
+  Advance();
+  for (;;) {
+    int c = Current();
+    if (c == quote) {
+      Advance();
+      break;
+    }
+    bool line_end = CharClassOf(c) == kClassLineEnd || c == kEndOfInput;
+    bool full = static_cast<int>(token_.text.size()) >= kMaxTokenText;
+    if (line_end || full) {
+      if (!lex_errors_suppressed_) {
+        compilation_.diagnostics.ReportHere("String not terminated", 330);
+        break;
+      }
+      if (line_end) break;
+      // Skipped text: drop the rest up to the quote or the line end.
+      while (Current() != quote && CharClassOf(Current()) != kClassLineEnd &&
+             Current() != kEndOfInput) {
+        reader.NextChar();
+      }
+      if (Current() == quote) Advance();
+      break;
+    }
+    token_.text.push_back(static_cast<char>(c));
+    Advance();
+  }
+  token_.length = static_cast<int>(token_.text.size());
+  token_.value = 0;
+  token_.id = kTokStringLiteral;
+  return true;
+}
+
+void Lexer::ReadKeyLiteral() {
+  SourceReader& reader = compilation_.reader;
+  token_.text.assign(token_.id == kTokLessEqual ? "=" : "");
+  for (;;) {
+    int c = Current();
+    if (c == '>' && !token_.text.empty()) {
+      Advance();
+      break;
+    }
+    bool line_end = CharClassOf(c) == kClassLineEnd || c == kEndOfInput;
+    if (line_end || static_cast<int>(token_.text.size()) >= kMaxTokenText) {
+      if (!lex_errors_suppressed_) compilation_.diagnostics.ReportHere("Key not closed", 331);
+      if (CharClassOf(c) == kClassLineEnd) reader.EndOfLine();
+      break;
+    }
+    token_.text.push_back(static_cast<char>(c));
+    Advance();
+  }
+  token_.length = static_cast<int>(token_.text.size());
+  token_.id = kTokKeyLiteral;
+}
+
+void Lexer::ReadDollarLine() {
+  SourceReader& reader = compilation_.reader;
+  // The blank after "$" is dropped, but never a line end, whose loss would
+  // put every later line number off by one.
+  if (CharClassOf(Current()) != kClassLineEnd && Current() != kEndOfInput) Advance();
+  token_.text.clear();
+  while (CharClassOf(Current()) != kClassLineEnd && Current() != kEndOfInput &&
+         static_cast<int>(token_.text.size()) < kMaxTokenText) {
+    token_.text.push_back(static_cast<char>(Current()));
+    reader.NextChar();
+  }
+  token_.length = static_cast<int>(token_.text.size());
+}
+
+}  // namespace zu32
