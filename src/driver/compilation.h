@@ -5,10 +5,12 @@
 
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "codegen/code_buffer.h"
 #include "codegen/fixups.h"
 #include "driver/console.h"
+#include "driver/defines.h"
 #include "driver/diagnostics.h"
 #include "driver/file_table.h"
 #include "driver/options.h"
@@ -41,6 +43,8 @@ class Compilation {
   FileNames names;
   // The internal language extensions of the file being read (".si" files).
   bool internal_mode = true;
+  // The -d symbols, in the order given.
+  std::vector<DefinedSymbol> defined_symbols;
 
   KeywordTable keywords;
   Console console;
