@@ -14,6 +14,7 @@
 #include "source/lexer.h"
 #include "source/source_reader.h"
 #include "symbols/keyword_table.h"
+#include "symbols/symbols.h"
 
 namespace zu32 {
 
@@ -45,6 +46,7 @@ class Compilation {
   FileTable files;
   SourceReader reader;
   Lexer lexer;
+  Symbols symbols;
 };
 
 }  // namespace zu32
