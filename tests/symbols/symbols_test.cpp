@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "source/text.h"
-#include "source/token_ids.h"
 #include "test_support/compilation_fixture.h"
 
 namespace zu32 {
@@ -506,7 +505,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, PendingReferenceTest,
 
 TEST_F(SymbolsTest, KeywordAsDeclaredNameIsReserved) {
   Lex("while");
-  f.compilation.lexer.token().id = kTokWhile;
   auto exit = f.RunUntilExit([&] { symbols().SymbolDeclare(SymbolKind::kProcedure, 0); });
   EXPECT_EQ(exit, 2);
   EXPECT_EQ(f.Output(), "Error   2342  (1,1)      Reserved keyword 'while'\n");
