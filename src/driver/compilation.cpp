@@ -10,6 +10,7 @@ Compilation::Compilation(Platform& host, std::ostream& out, std::istream& in)
       reader(*this),
       lexer(*this),
       code_buffer(*this),
-      fixups(*this) {}
+      fixups(*this),
+      symbols(*this) {}
 
 }  // namespace zu32

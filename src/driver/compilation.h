@@ -19,6 +19,7 @@
 #include "source/lexer.h"
 #include "source/source_reader.h"
 #include "symbols/keyword_table.h"
+#include "symbols/symbols.h"
 
 namespace zu32 {
 
@@ -55,6 +56,7 @@ class Compilation {
   CompileContext compile_context = CompileContext::kTopLevel;
   CodeBuffer code_buffer;
   Fixups fixups;
+  Symbols symbols;
 };
 
 }  // namespace zu32
