@@ -44,8 +44,6 @@ class Compilation {
   FileNames names;
   // The internal language extensions of the file being read (".si" files).
   bool internal_mode = true;
-  // The -d symbols, in the order given.
-  std::vector<DefinedSymbol> defined_symbols;
 
   KeywordTable keywords;
   Console console;

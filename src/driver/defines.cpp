@@ -9,19 +9,17 @@ namespace zu32 {
 
 void DefineOption(Compilation& compilation, std::string_view text) {
   size_t equals = text.find('=');
-  DefinedSymbol symbol;
-  symbol.name = std::string(text.substr(0, std::min(equals, kMaxDefinedNameLength)));
+  std::string name(text.substr(0, std::min(equals, kMaxDefinedNameLength)));
+  int32_t number = 1;
   if (equals != std::string_view::npos) {
     std::string_view value = text.substr(equals + 1);
     NumberParser parser;
-    symbol.value = parser.Parse(0, value);
+    number = parser.Parse(0, value);
     if (static_cast<size_t>(parser.chars_used()) != value.size()) {
       compilation.diagnostics.ReportPlain("invalid number", 205);
     }
   }
-  // Duplicate and reserved names are refused, at line and column -1, when
-  // the symbol table enters these definitions.
-  compilation.defined_symbols.push_back(std::move(symbol));
+  compilation.symbols.DefineConstantSymbol(name, number);
 }
 
 }  // namespace zu32

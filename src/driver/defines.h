@@ -1,5 +1,5 @@
-// Symbols given on the command line with -d. They are kept here until the
-// global symbol table is built, which enters them as integer constants.
+// Symbols given on the command line with -d: integer constants of the
+// global scope, where the directives find them.
 #pragma once
 
 #include <cstdint>
@@ -10,15 +10,10 @@ namespace zu32 {
 
 class Compilation;
 
-struct DefinedSymbol {
-  std::string name;
-  int32_t value = 1;
-};
-
 // The name of a -d symbol keeps at most this many characters.
 constexpr size_t kMaxDefinedNameLength = 65;
 
-// `text` is everything after "-d": Sym or Sym=Val.
+// `text` is everything after "-d": Sym or Sym=Val (the value 1 without "=").
 void DefineOption(Compilation& compilation, std::string_view text);
 
 }  // namespace zu32
