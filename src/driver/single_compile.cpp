@@ -11,13 +11,14 @@ namespace {
 // The later stages of a compile hook in below. Each does nothing until its
 // subsystem exists; their order here is the order of a compile.
 
-void SetUiMacroSymbol(Compilation& /*compilation*/) {
-  // The symbol table: _UI_MACRO_ becomes 1.
+void SetUiMacroSymbol(Compilation& compilation) {
+  Symbols& symbols = compilation.symbols;
+  if (Symbol* ui_macro = symbols.FindInScope(symbols.global_scope(), "_UI_MACRO_")) {
+    ui_macro->value = 1;
+  }
 }
 
-void CreateCodeBuffer(Compilation& /*compilation*/) {
-  // The code generator: the code buffer.
-}
+void CreateCodeBuffer(Compilation& compilation) { compilation.code_buffer.Allocate(); }
 
 void CompileSource(Compilation& compilation) {
   // The top-level compile loop goes here; until then the source is read to
@@ -33,13 +34,12 @@ void ResolveKeyDefinitionReferences(Compilation& /*compilation*/) {
   // The symbol table with the key definitions: references to key tables.
 }
 
-void CloseGlobalScope(Compilation& /*compilation*/) {
-  // The symbol table: usage warnings of the globals and, with -v, their
-  // debugger records.
+void CloseGlobalScope(Compilation& compilation) {
+  compilation.symbols.ScopeClose(ScopeId::kGlobal);
 }
 
-void ResolveAbsoluteReferences(Compilation& /*compilation*/) {
-  // The fixups: absolute code references.
+void ResolveAbsoluteReferences(Compilation& compilation) {
+  compilation.fixups.ResolveReferences();
 }
 
 void AddMenuKeyHints(Compilation& /*compilation*/) {
