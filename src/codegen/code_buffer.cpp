@@ -4,23 +4,18 @@
 #include <new>
 
 #include "driver/compilation.h"
+#include "parser/operand.h"
 
 namespace zu32 {
 
 namespace {
 
-// Type word bits of a Symbol or Operand that the emitters look at.
-constexpr uint32_t kTypeClassMask = 0x3F;
-constexpr uint32_t kTypeChar = 0x24;
-constexpr uint32_t kTypeString = 0x28;
-constexpr uint32_t kTypeSlotHoldsAddress = 0x400;
-constexpr uint32_t kTypeVarParameter = 0x800;
 // Below a `var` string parameter's address slot lies its capacity slot.
 constexpr int32_t kLengthSlotBelow = 4;
 constexpr int kAppendCapacity = 255;
 constexpr int kSmallestRequest = 16;
 
-bool IsCharacter(uint32_t type) { return (type & kTypeClassMask) == kTypeChar; }
+bool IsCharacter(uint32_t type) { return (type & kBaseTypeBits) == kTypeChar; }
 bool FitsSigned8(int32_t value) { return value >= -128 && value <= 127; }
 bool FitsSigned16(int32_t value) { return value >= -32768 && value <= 32767; }
 
@@ -198,17 +193,17 @@ void CodeBuffer::EmitLoadSymbolLength(const VariableSlot& slot) {
 
 void CodeBuffer::EmitLoadSymbolValue(const VariableSlot& slot) {
   EmitLoadSymbol(slot);
-  if (slot.type & kTypeSlotHoldsAddress) EmitOpcode(Opcode::LDIND);
+  if (slot.type & SymbolType::kByAddress) EmitOpcode(Opcode::LDIND);
 }
 
 void CodeBuffer::PrepareStoreSymbolValue(const VariableSlot& slot) {
-  if (!(slot.type & kTypeVarParameter)) return;
+  if (!(slot.type & SymbolType::kVarParameter)) return;
   EmitLoadSymbol(slot);
   EmitPush();
 }
 
 void CodeBuffer::EmitStoreSymbolValue(const VariableSlot& slot) {
-  if (slot.type & kTypeVarParameter) {
+  if (slot.type & SymbolType::kVarParameter) {
     EmitOpcode(Opcode::STIND);
   } else {
     EmitStoreSymbol(slot);
@@ -228,7 +223,7 @@ void CodeBuffer::EmitStringLiteral(std::string_view text) {
 void CodeBuffer::EmitConstantOperand(int code_start, uint32_t type, int32_t value,
                                      std::string_view text) {
   Rewind(code_start);
-  if ((type & kTypeClassMask) == kTypeString) {
+  if ((type & kBaseTypeBits) == kTypeString) {
     EmitStringLiteral(text);
   } else {
     EmitLoadInteger(value);

@@ -11,6 +11,9 @@ Compilation::Compilation(Platform& host, std::ostream& out, std::istream& in)
       lexer(*this),
       code_buffer(*this),
       fixups(*this),
-      symbols(*this) {}
+      symbols(*this),
+      expressions(*this),
+      declarations(*this),
+      calls(*this) {}
 
 }  // namespace zu32

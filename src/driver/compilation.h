@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "codegen/call_compiler.h"
 #include "codegen/code_buffer.h"
 #include "codegen/fixups.h"
 #include "driver/console.h"
@@ -15,6 +16,8 @@
 #include "driver/file_table.h"
 #include "driver/options.h"
 #include "parser/compile_context.h"
+#include "parser/declaration_compiler.h"
+#include "parser/expression_compiler.h"
 #include "platform/platform.h"
 #include "source/lexer.h"
 #include "source/source_reader.h"
@@ -55,6 +58,9 @@ class Compilation {
   CodeBuffer code_buffer;
   Fixups fixups;
   Symbols symbols;
+  ExpressionCompiler expressions;
+  DeclarationCompiler declarations;
+  CallCompiler calls;
 };
 
 }  // namespace zu32
