@@ -57,41 +57,20 @@ class SymbolsTest : public testing::Test {
 
 // --- Start-up symbols ---
 
+// The table itself is checked beside its definition; here the symbols made
+// from it.
 TEST_F(SymbolsTest, PredefinedConstantsComeFirstInTableOrder) {
-  struct Expected {
-    const char* name;
-    uint32_t type;
-    int32_t value;
-  };
-  const Expected expected[] = {
-      {"False", 0x11, 0},
-      {"Off", 0x11, 0},
-      {"On", 0x11, 1},
-      {"True", 0x11, 1},
-      {"MaxInt", 0x12, 2147483647},
-      {"MinInt", 0x12, INT32_MIN},
-      {"MaxLineLen", 0x12, 32000},
-      {"MaxStringLen", 0x12, 255},
-      {"QC_INVOKED", 0x12, 1},
-      {"EDITOR_VERSION", 0x12, 0x4500},
-      {"_UI_MACRO_", 0x12, 0},
-      {"INTERNAL_VERSION", 0x12, 0x3090},
-      {"WIN32", 0x12, 1},
-      {"WIN32CONSOLE", 0x12, 1},
-  };
-  ASSERT_EQ(kPredefinedConstants.size(), 14u);
   const auto& declared = symbols().global_scope().symbols();
   ASSERT_EQ(declared.size(), 18u);
-  for (size_t i = 0; i < 14; ++i) {
-    SCOPED_TRACE(expected[i].name);
-    EXPECT_EQ(kPredefinedConstants[i].name, expected[i].name);
-    EXPECT_EQ(kPredefinedConstants[i].value, expected[i].value);
+  for (size_t i = 0; i < kPredefinedConstants.size(); ++i) {
+    const PredefinedConstant& constant = kPredefinedConstants[i];
+    SCOPED_TRACE(constant.name);
     const Symbol& symbol = *declared[i];
-    EXPECT_EQ(symbol.name, expected[i].name);
+    EXPECT_EQ(symbol.name, constant.name);
     EXPECT_EQ(symbol.kind, 10u);
-    EXPECT_EQ(symbol.type, expected[i].type);
+    EXPECT_EQ(symbol.type, constant.type);
     EXPECT_EQ(symbol.flags, 0x1fu);
-    EXPECT_EQ(symbol.value, expected[i].value);
+    EXPECT_EQ(symbol.value, constant.value);
     EXPECT_TRUE(symbol.is_global);
   }
 }
