@@ -8,6 +8,7 @@ Compilation::Compilation(Platform& host, std::ostream& out, std::istream& in)
       diagnostics(*this),
       files(*this),
       reader(*this),
-      lexer(*this) {}
+      lexer(*this),
+      preprocessor(*this) {}
 
 }  // namespace zu32

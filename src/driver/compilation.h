@@ -12,6 +12,7 @@
 #include "driver/options.h"
 #include "platform/platform.h"
 #include "source/lexer.h"
+#include "source/preprocessor.h"
 #include "source/source_reader.h"
 #include "symbols/keyword_table.h"
 
@@ -45,6 +46,7 @@ class Compilation {
   FileTable files;
   SourceReader reader;
   Lexer lexer;
+  Preprocessor preprocessor;
 };
 
 }  // namespace zu32
