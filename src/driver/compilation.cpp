@@ -9,6 +9,7 @@ Compilation::Compilation(Platform& host, std::ostream& out, std::istream& in)
       files(*this),
       reader(*this),
       lexer(*this),
+      preprocessor(*this),
       code_buffer(*this),
       fixups(*this),
       symbols(*this),

@@ -20,6 +20,7 @@
 #include "parser/expression_compiler.h"
 #include "platform/platform.h"
 #include "source/lexer.h"
+#include "source/preprocessor.h"
 #include "source/source_reader.h"
 #include "symbols/keyword_table.h"
 #include "symbols/symbols.h"
@@ -54,6 +55,7 @@ class Compilation {
   FileTable files;
   SourceReader reader;
   Lexer lexer;
+  Preprocessor preprocessor;
   CompileContext compile_context = CompileContext::kTopLevel;
   CodeBuffer code_buffer;
   Fixups fixups;

@@ -9,7 +9,7 @@ Symbol* DeclarationCompiler::DeclareStrings(bool) { return nullptr; }
 
 void DeclarationCompiler::DeclareConstants() {}
 
-void DeclarationCompiler::DefineConstant(std::string_view, int32_t) {}
+void DeclarationCompiler::DefineConstant() {}
 
 void DeclarationCompiler::DeclareRegister() {}
 

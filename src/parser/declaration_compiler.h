@@ -21,8 +21,8 @@ class DeclarationCompiler {
   Symbol* DeclareIntegers(bool allow_proc);
   Symbol* DeclareStrings(bool allow_proc);
   void DeclareConstants();
-  // One `#define name value` pair.
-  void DefineConstant(std::string_view name, int32_t value);
+  // One `#define name value` pair; the current token is the name.
+  void DefineConstant();
   void DeclareRegister();
   void CompileLocalDeclarations();
   // [index] = expression, and the store; returns the right side's type.
