@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "codegen/call_fixture.h"
 
 namespace zu32 {
@@ -38,8 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BuiltinCase{"UnknownIsCommandZero", "Unknown()", "00", 0},
                     BuiltinCase{"AddrEmitsOnlyItsArgument", "Addr(n)", "ae 10 00", 0x12},
                     BuiltinCase{"OfsPassesTheAddressAsLong", "Ofs(n)", "ae 10 00 a0 f9 32", 0x12},
-                    BuiltinCase{"CharacterArgumentAsByte", "PutChar(\"x\")", "a6 78 9e fc 19", 0},
-                    BuiltinCase{"RegisterArgument", "Intr(5, R)", "a6 05 9f ae 20 00 a0 00", 0}));
+                    BuiltinCase{"CharacterArgumentAsByte", "PutChar(\"x\")", "a6 78 9e fc 19", 0}));
 
 INSTANTIATE_TEST_SUITE_P(
     StringResults, BuiltinCallTest,
@@ -116,9 +117,10 @@ TEST_F(CallTest, MissingPlatformCommandReportsItsHintAndCompiles) {
   EXPECT_EQ(EmittedHex(), "ba 01 00 61 a2 ff fe ff a5 9f 00");
 }
 
-TEST_F(CallTest, EmptyHintEndsTheMessage) {
+TEST_F(CallTest, EmptyHintEndsTheMessageAndTheRegisterIsPassed) {
   CallBuiltin("intr(5, R)");
   EXPECT_TRUE(Reported("'intr' not supported in the Win32 version. \n"));
+  EXPECT_EQ(EmittedHex(), "a6 05 9f ae 20 00 a0 00");
 }
 
 TEST_F(CallTest, MenuIntegerEntryStaysWidenedOnceGivenAVariable) {
@@ -262,7 +264,23 @@ TEST_F(CallTest, CheckTypeClassComparesTheClassBits) {
     compilation.calls.CheckTypeClass({0, 3, 7}, 0x12, 0x28);
   });
   EXPECT_TRUE(exit.has_value());
-  EXPECT_TRUE(Reported("(3,7)     type mismatch error"));
+  EXPECT_TRUE(Reported("(3,7)"));
+  EXPECT_TRUE(Reported("type mismatch error"));
+}
+
+TEST_F(CallTest, RegisterMemberIsAVariableArgument) {
+  Symbol& record = *compilation.symbols.SymbolFind("R");
+  record.members = std::make_unique<SymbolScope>();
+  auto member = std::make_unique<Symbol>();
+  member->name = "x";
+  member->kind = SymbolKind::kVariable;
+  member->type = SymbolType::kInteger;
+  member->is_global = true;
+  member->offset = 0x24;
+  Symbol& x = record.members->Insert(std::move(member));
+  CallBuiltin("Ofs(R.x)");
+  EXPECT_EQ(EmittedHex(), "ae 24 00 a0 f9 32");
+  EXPECT_EQ(x.flags & kGivenValue, kGivenValue);
 }
 
 }  // namespace

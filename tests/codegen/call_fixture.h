@@ -56,9 +56,11 @@ class CallTest : public CodegenTest {
     return procedure;
   }
 
+  // The file's extension decides internal mode: it stays as the test set it.
   void Read(std::string_view source) {
-    fixture.platform.AddFile("t.s", std::string(source));
-    compilation.reader.OpenSource(0, 0, 0, "t.s");
+    std::string name = compilation.internal_mode ? "t.si" : "t.s";
+    fixture.platform.AddFile(name, std::string(source));
+    compilation.reader.OpenSource(0, 0, 0, name);
     compilation.lexer.NextToken();
   }
 
