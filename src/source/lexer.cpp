@@ -42,12 +42,12 @@ enum CharClass : uint8_t {
 
 // The default token id of each class, in class order.
 constexpr int kDefaultId[] = {
-    kTokAmpersand, kTokEquals,       kTokInvalidClass, kTokCaret,        kTokComma,
-    kTokNumber,    kTokHash,         kTokDollar,       kTokDot,          kTokGreater,
-    kTokIdentifier, kTokColon,       kTokLeftBracket,  kTokLeftParen,    kTokLess,
-    kTokMinus,     kTokPlus,         kTokStringLiteral, kTokRightBracket, kTokRightParen,
-    kTokSemicolon, kTokBlank,        kTokTilde,        kTokBar,          kTokStar,
-    kTokSlash,     kTokEof,          kTokLineEnd,
+    kTokAmpersand,  kTokEquals, kTokInvalidClass,  kTokCaret,        kTokComma,
+    kTokNumber,     kTokHash,   kTokDollar,        kTokDot,          kTokGreater,
+    kTokIdentifier, kTokColon,  kTokLeftBracket,   kTokLeftParen,    kTokLess,
+    kTokMinus,      kTokPlus,   kTokStringLiteral, kTokRightBracket, kTokRightParen,
+    kTokSemicolon,  kTokBlank,  kTokTilde,         kTokBar,          kTokStar,
+    kTokSlash,      kTokEof,    kTokLineEnd,
 };
 
 constexpr std::array<uint8_t, 257> BuildClassTable() {
@@ -95,6 +95,8 @@ constexpr std::array<uint8_t, 257> kCharClass = BuildClassTable();
 }  // namespace
 
 int CharClassOf(int c) { return kCharClass[static_cast<size_t>(c)]; }
+
+int DefaultTokenOfClass(int char_class) { return kDefaultId[static_cast<size_t>(char_class)]; }
 
 int Lexer::Current() const { return compilation_.reader.current(); }
 
