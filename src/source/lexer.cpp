@@ -42,12 +42,12 @@ enum CharClass : uint8_t {
 
 // The default token id of each class, in class order.
 constexpr int kDefaultId[] = {
-    kTokAmpersand,  kTokEquals, kTokInvalidClass,  kTokCaret,        kTokComma,
-    kTokNumber,     kTokHash,   kTokDollar,        kTokDot,          kTokGreater,
-    kTokIdentifier, kTokColon,  kTokLeftBracket,   kTokLeftParen,    kTokLess,
-    kTokMinus,      kTokPlus,   kTokStringLiteral, kTokRightBracket, kTokRightParen,
-    kTokSemicolon,  kTokBlank,  kTokTilde,         kTokBar,          kTokStar,
-    kTokSlash,      kTokEof,    kTokLineEnd,
+    kTokAmpersand, kTokEquals,       kTokInvalidClass, kTokCaret,        kTokComma,
+    kTokNumber,    kTokHash,         kTokDollar,       kTokDot,          kTokGreater,
+    kTokIdentifier, kTokColon,       kTokLeftBracket,  kTokLeftParen,    kTokLess,
+    kTokMinus,     kTokPlus,         kTokStringLiteral, kTokRightBracket, kTokRightParen,
+    kTokSemicolon, kTokBlank,        kTokTilde,        kTokBar,          kTokStar,
+    kTokSlash,     kTokEof,          kTokLineEnd,
 };
 
 constexpr std::array<uint8_t, 257> BuildClassTable() {
