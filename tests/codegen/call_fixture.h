@@ -1,22 +1,22 @@
 // Compiles call snippets in a procedure body over a few declared names.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "codegen/codegen_fixture.h"
+#include "test_support/snippet_compiler.h"
 
 namespace zu32 {
 
 constexpr uint32_t kGivenValue =
     SymbolFlags::kAssigned | SymbolFlags::kDefined | SymbolFlags::kHasValue;
 
-class CallTest : public CodegenTest {
+class CallTest : public testing::Test {
  protected:
   CallTest() {
-    compilation.compile_context = CompileContext::kProcedure;
-    compilation.internal_mode = false;
     Global("n", SymbolKind::kVariable, SymbolType::kInteger, 0x10);
     Global("s", SymbolKind::kVariable, SymbolType::kString, 0x100).size = 80;
     Global("R", SymbolKind::kVariable, SymbolType::kRegister, 0x20);
@@ -56,13 +56,10 @@ class CallTest : public CodegenTest {
     return procedure;
   }
 
-  // The file's extension decides internal mode: it stays as the test set it.
-  void Read(std::string_view source) {
-    std::string name = compilation.internal_mode ? "t.si" : "t.s";
-    fixture.platform.AddFile(name, std::string(source));
-    compilation.reader.OpenSource(0, 0, 0, name);
-    compilation.lexer.NextToken();
-  }
+  // Opened in a procedure body, in internal mode when the test set it.
+  void Read(std::string_view source) { snippet.Open(std::string(source)); }
+  std::string EmittedHex(int from = 0) const { return snippet.Hex(from); }
+  void KeepGoingAfterFatal() { snippet.KeepGoingAfterFatal(); }
 
   // Compiles the call of the built-in command named by the current token.
   uint32_t CallNextBuiltin() {
@@ -86,6 +83,12 @@ class CallTest : public CodegenTest {
     return fixture.Output().find(text) != std::string::npos;
   }
   int Errors() const { return compilation.diagnostics.error_count(); }
+
+  testing_support::SnippetCompiler snippet;
+  testing_support::CompilationFixture& fixture = snippet.fixture;
+  Compilation& compilation = snippet.compilation;
+  CodeBuffer& code = compilation.code_buffer;
+  Fixups& fixups = compilation.fixups;
 };
 
 }  // namespace zu32
