@@ -81,6 +81,9 @@ void ExpressionCompiler::ApplyIntegerOperator(Operand& left, int op, int after_l
   Fixups& fixups = compilation_.fixups;
   int label = 0;
   int push_at = -1;
+  // Before any reduction: a comparison with 0 that vanishes leaves the
+  // left value as it was computed.
+  const uint32_t left_type = left.type;
   if (op == kTokAnd) {
     label = fixups.EmitJump(false, -1, ToByte(Opcode::JF));
   } else if (op == kTokOr) {
@@ -102,7 +105,7 @@ void ExpressionCompiler::ApplyIntegerOperator(Operand& left, int op, int after_l
     if (IsLogical(op)) fixups.RemoveLastFixup();
     FoldIntegerOperator(left, right, op);
   } else {
-    EmitIntegerOperator(left, right, op, after_left, push_at);
+    EmitIntegerOperator(left, left_type, right, op, after_left, push_at);
     if (IsLogical(op)) fixups.ResolveTarget(label, compilation_.code_buffer.code_size());
   }
   ReleaseOperandText(right);
@@ -185,10 +188,9 @@ void ExpressionCompiler::FoldIntegerOperator(Operand& left, const Operand& right
   left.truth_pending = 0;
 }
 
-void ExpressionCompiler::EmitIntegerOperator(Operand& left, Operand& right, int op, int after_left,
-                                             int push_at) {
+void ExpressionCompiler::EmitIntegerOperator(Operand& left, uint32_t left_type, Operand& right,
+                                             int op, int after_left, int push_at) {
   CodeBuffer& code = compilation_.code_buffer;
-  const uint32_t left_type = left.type;
   left.truth_pending = YieldsTruth(op) ? kTruthBit : 0;
   left.type = YieldsTruth(op) ? kTypeTruth : kTypeInt;
   left.is_const = false;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "parser/operand.h"
+#include "source/token.h"
 #include "symbols/symbol.h"
 
 namespace zu32 {

@@ -93,9 +93,10 @@ class ExpressionCompiler {
   void CompileRightOperand(Operand& right, int operator_id);
   void ApplyBinaryOperator(Operand& left);
   void ApplyIntegerOperator(Operand& left, int operator_id, int after_left);
-  // `push_at` is where the left operand was pushed.
-  void EmitIntegerOperator(Operand& left, Operand& right, int operator_id, int after_left,
-                           int push_at);
+  // `left_type` is the left's type before reduction, `push_at` where the
+  // left operand was pushed.
+  void EmitIntegerOperator(Operand& left, uint32_t left_type, Operand& right, int operator_id,
+                           int after_left, int push_at);
   void FoldIntegerOperator(Operand& left, const Operand& right, int operator_id);
   void ApplyStringOperator(Operand& left, int operator_id);
   void Concatenate(Operand& left);

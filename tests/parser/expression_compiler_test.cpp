@@ -484,3 +484,40 @@ TEST_F(ParserTest, ExpectStringVariableRefusesIntegersAndConstants) {
 
 }  // namespace
 }  // namespace zu32
+
+namespace zu32 {
+namespace {
+
+TEST_F(ParserTest, DefinedTellsWhetherANameIsDeclared) {
+  sc.compilation.keywords.AddDefined();
+  EXPECT_EQ(CompileExpression("defined(x) + defined(nothing) * 2"), "a5");
+  EXPECT_TRUE(last.is_const);
+  sc.compilation.keywords.RemoveDefined();
+}
+
+TEST_F(ParserTest, SizeofMenuReadsItsItemCount) {
+  sc.Open("");
+  sc.compilation.code_buffer.EmitBytes(std::string("\x00\x00\x00\x05", 4));
+  Symbol* menu = sc.compilation.symbols
+                     .SymbolCreate(sc.compilation.symbols.global_scope(), "Choices", kCreateGlobal,
+                                   SourcePosition{})
+                     .symbol;
+  menu->kind = SymbolKind::kMenu;
+  menu->offset = 0;
+  menu->flags = SymbolFlags::kDefined;
+  sc.Open("sizeof(Choices)");
+  sc.Expression();
+  EXPECT_EQ(sc.Hex(4), "a6 05");
+  menu->flags = 0;
+  sc.Open("sizeof(Choices)");
+  sc.Run([&] { sc.Expression(); });
+  EXPECT_TRUE(Reported(2221, 1, 8, "'Choices' not yet declared")) << sc.AllDiagnostics();
+}
+
+TEST_F(ParserTest, ConstantKeynameIsNamedAtRunTime) {
+  EXPECT_EQ(CompileExpression("keyname(5)"), "a6 05 9f aa bf fe 9d fa 41");
+  EXPECT_FALSE(last.is_const);
+}
+
+}  // namespace
+}  // namespace zu32
