@@ -37,11 +37,9 @@ class DeclarationCompiler {
   // as used.
   bool in_block = false;
 
-  // Seams to the procedure compiler and the preprocessor, which own these
-  // forms: `integer proc` / `string proc` (with the return type) and a
-  // directive among local declarations. Unset, neither form is compiled.
+  // Seam to the procedure compiler, which owns `integer proc` and
+  // `string proc` (called with the return type). Unset, neither is compiled.
   std::function<void(uint32_t return_type)> compile_procedure;
-  std::function<void()> do_directive;
 
  private:
   bool DeclaresGlobals() const;

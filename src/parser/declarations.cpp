@@ -414,8 +414,7 @@ void DeclarationCompiler::CompileLocalDeclarations() {
         DeclareRegister();
         break;
       case kTokHash:
-        if (!do_directive) return;
-        do_directive();
+        compilation_.preprocessor.DoDirective();
         break;
       default:
         return;

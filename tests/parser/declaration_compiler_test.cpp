@@ -281,11 +281,16 @@ TEST_F(DeclarationTest, ProcedureConstantsAreLocal) {
   EXPECT_NE(sc.compilation.symbols.global_scope().Find("k7"), nullptr);
 }
 
+// The pair of a #define: a name and a value, without "=" and without numbering.
 TEST_F(DeclarationTest, DefineConstantTakesItsValue) {
-  sc.Open("");
-  declarations().DefineConstant("FLAG", 42);
+  sc.Open("FLAG 40 + 2 next", CompileContext::kTopLevel);
+  declarations().DefineConstant();
   EXPECT_EQ(Find("FLAG")->value, 42);
   EXPECT_EQ(Find("FLAG")->flags, 0x1fu);
+  EXPECT_EQ(sc.compilation.lexer.token().text, "next");
+  sc.Open("LETTER 'A'", CompileContext::kTopLevel);
+  declarations().DefineConstant();
+  EXPECT_EQ(Find("LETTER")->value, 65);
 }
 
 // --- Registers ---
