@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
     std::cerr << "zu32dis: cannot open " << argv[1] << "\n";
     return 2;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
   std::cout << zu32::DescribeMacFile(bytes);
   return 0;
 }

@@ -42,9 +42,9 @@ std::vector<uint8_t> BuildMacFile(const MacFileParts& parts) {
 
   std::span<const uint8_t> header_text(reinterpret_cast<const uint8_t*>(parts.header_text.data()),
                                        parts.header_text.size());
-  std::vector<uint8_t> file(kMacHeaderSize + text_bytes + key_tables.size() +
-                                parts.publics.size() + parts.code.size(),
-                            0);
+  std::vector<uint8_t> file(
+      kMacHeaderSize + text_bytes + key_tables.size() + parts.publics.size() + parts.code.size(),
+      0);
   Place(file, 0, kMacSignature);
   file[kMacSignature.size()] = kMacFileKind;
   for (size_t i = 0; i < parts.entry_points.size(); ++i) {

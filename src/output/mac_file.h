@@ -18,7 +18,7 @@ class Compilation;
 inline constexpr size_t kMacHeaderSize = 50;
 // The signature and version every compiled file and configuration image
 // begins with.
-inline constexpr std::array<uint8_t, 9> kMacSignature = {0xFF, 0xFF, 'D', 'r',  'o',
+inline constexpr std::array<uint8_t, 9> kMacSignature = {0xFF, 0xFF, 'D',  'r', 'o',
                                                          'm',  'k',  0x90, 0x30};
 inline constexpr uint8_t kMacFileKind = 0;
 // A key-table area of this size holds no table and is left out of the file.

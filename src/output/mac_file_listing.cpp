@@ -47,8 +47,8 @@ std::span<const uint8_t> Slice(std::span<const uint8_t> bytes, size_t from, size
 }
 
 std::string DescribePublics(std::span<const uint8_t> block) {
-  std::string text = FormatMessage("publics block: %d bytes, %d entries\n",
-                                   {Word(block, 0), Word(block, 2)});
+  std::string text =
+      FormatMessage("publics block: %d bytes, %d entries\n", {Word(block, 0), Word(block, 2)});
   size_t at = kPublicsHeaderSize;
   while (at + kPublicEntryNameOffset <= block.size()) {
     uint32_t following = Word(block, at);

@@ -78,7 +78,8 @@ void PutLine(NibbleWriter& writer, const ByteTable& table, const std::string& li
   while (i < line.size()) {
     auto byte = static_cast<uint8_t>(line[i]);
     size_t run = 1;
-    while (i + run < line.size() && run < kLongestRun && static_cast<uint8_t>(line[i + run]) == byte) {
+    while (i + run < line.size() && run < kLongestRun &&
+           static_cast<uint8_t>(line[i + run]) == byte) {
       ++run;
     }
     size_t shortest = table.code[byte] != kNoCode ? kShortestRunInside : kShortestRunOutside;

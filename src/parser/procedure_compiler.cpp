@@ -33,9 +33,8 @@ constexpr int kFrameInstructionSize = 3;
 constexpr int kParameterSlotSize = 4;
 constexpr int kBinaryAlignment = 16;
 constexpr uint8_t kBinaryPadding = 0x90;
-constexpr uint32_t kBlockProcedureFlags =
-    SymbolFlags::kUsed | SymbolFlags::kDefined | SymbolFlags::kHasValue |
-    SymbolFlags::kBlockProcedure;
+constexpr uint32_t kBlockProcedureFlags = SymbolFlags::kUsed | SymbolFlags::kDefined |
+                                          SymbolFlags::kHasValue | SymbolFlags::kBlockProcedure;
 constexpr uint32_t kBodyFlags = SymbolFlags::kDefined | SymbolFlags::kHasValue;
 constexpr uint32_t kParameterFlags =
     SymbolFlags::kAssigned | SymbolFlags::kDefined | SymbolFlags::kHasValue;
@@ -119,7 +118,8 @@ bool IsKeyword(int id) {
 void PutLong(CodeBuffer& code, int32_t at, int32_t value) {
   if (at < 0 || at + 4 > code.code_size()) return;
   uint8_t* data = code.mutable_data() + at;
-  for (int i = 0; i < 4; ++i) data[i] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
+  for (int i = 0; i < 4; ++i)
+    data[i] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
 }
 
 void PutByte(CodeBuffer& code, int32_t at, uint8_t value) {
@@ -260,8 +260,8 @@ Symbol* ProcedureCompiler::CompileProcedure(uint32_t return_type) {
 
   // An earlier declaration's parameters, for the comparison below.
   const Symbol* earlier = symbols.global_scope().Find(name);
-  bool redefines_procedure = earlier != nullptr && earlier->kind == SymbolKind::kProcedure &&
-                             earlier->type == return_type;
+  bool redefines_procedure =
+      earlier != nullptr && earlier->kind == SymbolKind::kProcedure && earlier->type == return_type;
   std::vector<ParameterDescriptor> earlier_parameters;
   if (earlier != nullptr) earlier_parameters = earlier->parameters;
 
@@ -344,7 +344,8 @@ void ProcedureCompiler::DeclareParameter(std::vector<PendingParameter>& paramete
   if (row == nullptr) diagnostics.ReportHere("Invalid parameter type", kInvalidParameterTypeCode);
   Skip();
   // An invalid type leaves type, kind and mode 0.
-  PendingParameter parameter{nullptr, row ? row->type : 0, row ? (in_block ? row->block_mode : row->mode) : 0};
+  PendingParameter parameter{nullptr, row ? row->type : 0,
+                             row ? (in_block ? row->block_mode : row->mode) : 0};
 
   const Token& token = lexer.token();
   if (token.id == kTokIdentifier || IsKeyword(token.id)) {
@@ -352,7 +353,8 @@ void ProcedureCompiler::DeclareParameter(std::vector<PendingParameter>& paramete
       diagnostics.ReportHere(FormatMessage("Reserved keyword '%s'", {token.text}),
                              kReservedKeywordCode);
     }
-    Symbol* symbol = symbols.SymbolCreate(symbols.local_scope(), token.text, 0, token.position).symbol;
+    Symbol* symbol =
+        symbols.SymbolCreate(symbols.local_scope(), token.text, 0, token.position).symbol;
     symbol->kind = row ? row->kind : 0;
     // Parameters of external procedures are never read here.
     symbol->flags = kParameterFlags | (in_block ? SymbolFlags::kUsed : 0);
@@ -366,7 +368,8 @@ void ProcedureCompiler::DeclareParameter(std::vector<PendingParameter>& paramete
     Skip();
     SourcePosition at = lexer.token().position;
     std::string word = lexer.token().text;
-    const Modifier& modifier = kModifiers[static_cast<size_t>(symbols.MatchWordList(kModifierWords))];
+    const Modifier& modifier =
+        kModifiers[static_cast<size_t>(symbols.MatchWordList(kModifierWords))];
     parameter.mode = modifier.mode;
     if (!modifier.allowed) {
       diagnostics.ReportAt(FormatMessage("Incompatible modifier '%s'", {word}), at.column, at.line,
@@ -514,8 +517,7 @@ void ProcedureCompiler::CompileForward() {
       break;
     }
     default:
-      compilation_.diagnostics.ReportHere("Procedure, Menu, or KeyDef expected",
-                                          kForwardItemCode);
+      compilation_.diagnostics.ReportHere("Procedure, Menu, or KeyDef expected", kForwardItemCode);
       break;
   }
   code.Rewind(code_before);
@@ -554,7 +556,8 @@ bool ProcedureCompiler::ReadBinaryFileName(std::string& name) {
   if (beside_source) {
     const std::string& source = compilation_.reader.SourceFileName(lexer.token().position.file);
     size_t end = source.size();
-    while (end > 0 && !compilation_.platform.IsSeparator(source[end - 1]) && source[end - 1] != ':') {
+    while (end > 0 && !compilation_.platform.IsSeparator(source[end - 1]) &&
+           source[end - 1] != ':') {
       --end;
     }
     name = source.substr(0, end);

@@ -193,9 +193,9 @@ void StatementCompiler::CompileIdentifierStatement() {
       ExpectPunctuation(compilation_, kTokColon);
       return;
     }
-    compilation_.diagnostics.ReportAt(
-        FormatMessage("Undefined symbol '%s' encountered", {name}), position.column,
-        position.line, position.file, kUndefinedSymbolCode);
+    compilation_.diagnostics.ReportAt(FormatMessage("Undefined symbol '%s' encountered", {name}),
+                                      position.column, position.line, position.file,
+                                      kUndefinedSymbolCode);
     return;
   }
 
@@ -428,8 +428,7 @@ namespace {
 
 // The selector (on the value stack) against the item in acc, for the test
 // asked for; both classes as the `in` operator compares them.
-void EmitCaseTest(Compilation& compilation, uint32_t selector_type, Operand& item,
-                  CaseTest test) {
+void EmitCaseTest(Compilation& compilation, uint32_t selector_type, Operand& item, CaseTest test) {
   CodeBuffer& code = compilation.code_buffer;
   bool selector_char = (selector_type & kBaseTypeBits) == kTypeChar;
   bool strings = (selector_type & SymbolType::kStringClass) != 0;
@@ -446,7 +445,7 @@ void EmitCaseTest(Compilation& compilation, uint32_t selector_type, Operand& ite
     selector.code_start = code.code_size();
     selector.type = kTypeChar;
     compilation.expressions.CharToString(selector, true);
-    Opcode reversed = test == CaseTest::kEqual    ? Opcode::SEQ
+    Opcode reversed = test == CaseTest::kEqual      ? Opcode::SEQ
                       : test == CaseTest::kBelowLow ? Opcode::SGT
                                                     : Opcode::SLT;
     code.EmitOpcode(reversed);
@@ -605,10 +604,10 @@ void StatementCompiler::CompileReturn() {
   // Bodies other than procedures return no value, whatever procedure came
   // before them.
   const Symbol* procedure = compilation_.procedures.current_procedure();
-  uint32_t return_type = compilation_.compile_context == CompileContext::kProcedure &&
-                                 procedure != nullptr
-                             ? procedure->type
-                             : SymbolType::kNone;
+  uint32_t return_type =
+      compilation_.compile_context == CompileContext::kProcedure && procedure != nullptr
+          ? procedure->type
+          : SymbolType::kNone;
   Operand value;
   if (return_type == SymbolType::kInteger) {
     expressions.CompileNumericExpression(value);
