@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
+#include "parser/operand.h"
 #include "symbols/symbol.h"
 
 namespace zu32 {
@@ -34,7 +36,30 @@ class DeclarationCompiler {
   // as used.
   bool in_block = false;
 
+  // Seams to the procedure compiler and the preprocessor, which own these
+  // forms: `integer proc` / `string proc` (with the return type) and a
+  // directive among local declarations. Unset, neither form is compiled.
+  std::function<void(uint32_t return_type)> compile_procedure;
+  std::function<void()> do_directive;
+
  private:
+  bool DeclaresGlobals() const;
+  SymbolScope& ConstantScope() const;
+  Symbol* CreateFromToken(bool global);
+  void DeclareInteger(Symbol& symbol, bool global);
+  void DeclareInternalInteger(Symbol& symbol, bool global);
+  void CompileIntegerInitialiser(Symbol& symbol, bool global);
+  void CompileArrayList(Symbol& symbol);
+  void WriteArrayElement(Symbol& symbol, int32_t index, int32_t value);
+  void DeclareLocalString(Symbol& symbol);
+  void DeclareGlobalString(Symbol& symbol);
+  void AppendZeros(int count);
+  void WriteLong(int32_t offset, int32_t value);
+  void CompileSliceIndex();
+  void CompileElementAddress(const Symbol& target);
+  void PushDestination(const Symbol& target, const SourcePosition& at);
+  void EmitStore(const Symbol& target, Operand& right, bool slice);
+
   Compilation& compilation_;
 };
 
