@@ -135,6 +135,12 @@ void CompileDirective(Compilation& compilation) {
   compilation.diagnostics.ReportHere("syntax error", kSyntaxErrorCode);
 }
 
+ProcedureCompiler::ProcedureCompiler(Compilation& compilation) : compilation_(compilation) {
+  DeclarationCompiler& declarations = compilation.declarations;
+  declarations.compile_procedure = [this](uint32_t return_type) { CompileProcedure(return_type); };
+  declarations.do_directive = [this] { CompileDirective(compilation_); };
+}
+
 void ProcedureCompiler::Skip() { compilation_.lexer.NextToken(); }
 
 void ProcedureCompiler::CompileSourceFile() {

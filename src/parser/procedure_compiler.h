@@ -25,7 +25,8 @@ class ProcedureCompiler {
   // Parameters lie above the frame base from this offset upward.
   static constexpr int32_t kFirstParameterOffset = 12;
 
-  explicit ProcedureCompiler(Compilation& compilation) : compilation_(compilation) {}
+  // Takes over the declaration compiler's `integer proc` and `string proc`.
+  explicit ProcedureCompiler(Compilation& compilation);
 
   // Compiles the main source file item by item to its end.
   void CompileSourceFile();
