@@ -129,9 +129,9 @@ TEST_F(MenuTest, QuestionMarkShowsUsageAndSucceeds) {
 
 TEST_F(MenuTest, CompileAsksForTheSource) {
   EXPECT_EQ(run.Run({}, "C\nhello\n"), 0);
-  EXPECT_EQ(run.Output(),
-            Banner() + kMenu + "Choice: \nName of source file to compile: \nFile: /work/hello.s.\n"
-                  "Writing output to file '/work/hello.mac'\n");
+  EXPECT_EQ(run.Output(), Banner() + kMenu +
+                              "Choice: \nName of source file to compile: \nFile: /work/hello.s.\n"
+                              "Writing output to file '/work/hello.mac'\n");
 }
 
 TEST_F(MenuTest, EmptySourceNameEndsTheRun) {
@@ -143,15 +143,15 @@ TEST_F(MenuTest, OtherAnswersShowTheMenuAgain) {
   EXPECT_EQ(run.Run({}, "x\nc\nhello.s\n"), 0);
   EXPECT_EQ(run.Output(), Banner() + kMenu + "Choice: \n" + kMenu +
                               "Choice: \nName of source file to compile: \nFile: /work/hello.s.\n"
-                  "Writing output to file '/work/hello.mac'\n");
+                              "Writing output to file '/work/hello.mac'\n");
 }
 
 TEST_F(MenuTest, LongChoiceLeavesTheRestForTheNextQuestion) {
   // Nine characters make the choice; the rest is the answer to the next one.
   EXPECT_EQ(run.Run({}, "c23456789hello.s\n"), 0);
-  EXPECT_EQ(run.Output(),
-            Banner() + kMenu + "Choice: \nName of source file to compile: \nFile: /work/hello.s.\n"
-                  "Writing output to file '/work/hello.mac'\n");
+  EXPECT_EQ(run.Output(), Banner() + kMenu +
+                              "Choice: \nName of source file to compile: \nFile: /work/hello.s.\n"
+                              "Writing output to file '/work/hello.mac'\n");
 }
 
 TEST_F(MenuTest, BurnInAsksForInterfaceAndEditor) {
@@ -234,16 +234,15 @@ TEST_P(SourceExtensionTest, DefaultsByMode) {
   EXPECT_EQ(run.Output(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SourceExtensionTest,
-    testing::Values(SourceCase{{"a"}, "/work/a.s", "/work/a.mac"},
-                    SourceCase{{"-b", "a"}, "/work/a.ui", nullptr},
-                    SourceCase{{"-sdir", "a"}, "/work/a.ui", nullptr},
-                    SourceCase{{"-i", "a"}, "/work/a.si", "/work/a.mac"},
-                    SourceCase{{"-i", "-b", "a"}, "/work/a.ui", nullptr},
-                    SourceCase{{"-b", "a.s"}, "/work/a.s", nullptr},
-                    SourceCase{{"a.txt"}, "/work/a.txt", "/work/a.mac"},
-                    SourceCase{{"\"a\""}, "/work/a.s", "/work/a.mac"}));
+INSTANTIATE_TEST_SUITE_P(Cases, SourceExtensionTest,
+                         testing::Values(SourceCase{{"a"}, "/work/a.s", "/work/a.mac"},
+                                         SourceCase{{"-b", "a"}, "/work/a.ui", nullptr},
+                                         SourceCase{{"-sdir", "a"}, "/work/a.ui", nullptr},
+                                         SourceCase{{"-i", "a"}, "/work/a.si", "/work/a.mac"},
+                                         SourceCase{{"-i", "-b", "a"}, "/work/a.ui", nullptr},
+                                         SourceCase{{"-b", "a.s"}, "/work/a.s", nullptr},
+                                         SourceCase{{"a.txt"}, "/work/a.txt", "/work/a.mac"},
+                                         SourceCase{{"\"a\""}, "/work/a.s", "/work/a.mac"}));
 
 struct MapCase {
   std::vector<std::string> args;

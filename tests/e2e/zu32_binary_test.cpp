@@ -62,8 +62,8 @@ TEST(Zu32BinaryTest, ExampleMacroCompilesToAMacroFile) {
   std::filesystem::remove_all(directory);
   EXPECT_EQ(run.exit_code, 0);
   // One procedure body, one progress dot.
-  EXPECT_EQ(run.output, "\nFile: " + source.string() + ".\nWriting output to file '" +
-                            output.string() + "'\n");
+  EXPECT_EQ(run.output,
+            "\nFile: " + source.string() + ".\nWriting output to file '" + output.string() + "'\n");
   EXPECT_TRUE(written);
 }
 
