@@ -145,6 +145,68 @@ TEST_F(ProgramTest, ContinueInRepeatGoesToTheTest) {
   EXPECT_NE(snippets.Hex().find("d1 01 ab 0c d3"), std::string::npos) << Listing();
 }
 
+TEST_F(ProgramTest, DollarLinesMakeTheHeaderTexts) {
+  Compile("$ first\n$ second\n$third\n");
+  EXPECT_EQ(compilation.procedures.header_text(), "first");
+  std::vector<std::string> later = {"second", "hird"};
+  EXPECT_EQ(compilation.procedures.later_header_lines(), later);
+  EXPECT_FALSE(compilation.procedures.code_body_opened());
+}
+
+TEST_F(ProgramTest, OverlongDollarLinesAreCut) {
+  std::string first(300, 'a');
+  std::string second(260, 'b');
+  Compile("$ " + first + "\n$ " + second + "\n");
+  EXPECT_EQ(compilation.procedures.header_text(), first.substr(0, 256));
+  EXPECT_EQ(compilation.procedures.later_header_lines().at(0), second.substr(0, 255));
+  EXPECT_TRUE(Reported("(1,1)      String truncated")) << snippets.AllDiagnostics();
+  EXPECT_TRUE(Reported("(2,1)      String truncated")) << snippets.AllDiagnostics();
+}
+
+TEST_F(ProgramTest, ForwardDeclarationLeavesNoCode) {
+  Compile("forward proc f(integer a) forward menu m() forward keydef k");
+  EXPECT_EQ(snippets.Hex(), "");
+  EXPECT_EQ(compilation.symbols.global_scope().Find("m")->kind, SymbolKind::kMenu);
+  EXPECT_EQ(compilation.symbols.global_scope().Find("k")->kind, SymbolKind::kKeyDef);
+}
+
+TEST_F(ProgramTest, ProcedureDeclaredAgainInABlockIsARedeclaration) {
+  Compile("forward proc Far()\ndll \"x.dll\" proc Far() end");
+  EXPECT_TRUE(Reported("(2,18)     Error in redeclaration of 'Far'")) << snippets.AllDiagnostics();
+}
+
+TEST_F(ProgramTest, DllLibraryWithoutBracketsStartsWith80) {
+  Compile("dll \"x.dll\" proc pascal Far(integer n) end");
+  EXPECT_EQ(snippets.Hex(), "80 0a 00 00 00 00 10 00 00 00 78 2e 64 6c 6c 00 46 61 72 00");
+  const Symbol* far = compilation.symbols.global_scope().Find("Far");
+  EXPECT_EQ(far->offset, 5);
+  EXPECT_EQ(far->flags & 0x19a, 0x9au);
+}
+
+TEST_F(ProgramTest, ForWithoutAVariableStillEnds) {
+  snippets.KeepGoingAfterFatal();
+  Compile("proc p() for 5 = 1 to 3 endfor end");
+  EXPECT_TRUE(Reported("Variable")) << snippets.AllDiagnostics();
+}
+
+TEST_F(ProgramTest, KeyAssignmentsAndMenusAreNotYetCompiled) {
+  EXPECT_EQ(Compile("menu m()\nend"), 2);
+  EXPECT_TRUE(Reported("'menu' is not supported yet")) << snippets.AllDiagnostics();
+}
+
+TEST_F(ProgramTest, MalformedProgramsEndAtTheLowerReportLevel) {
+  for (const char* source : {"proc p() 5 6 7 end", "proc p( end", "proc p() if endif", ")",
+                             "proc p() case 1 when endcase end", "dll proc", "binary 1 2",
+                             "proc p() while", "public", "forward 3", "integer proc"}) {
+    testing_support::SnippetCompiler fresh;
+    fresh.KeepGoingAfterFatal();
+    fresh.fixture.platform.AddFile("program.s", source);
+    fresh.compilation.reader.OpenSource(0, 0, 0, "program.s");
+    fresh.Run([&] { fresh.compilation.procedures.CompileSourceFile(); });
+    EXPECT_GT(fresh.compilation.diagnostics.error_count(), 0) << source;
+  }
+}
+
 struct DiagnosticCase {
   std::string name;
   const char* source;
