@@ -15,6 +15,8 @@ Compilation::Compilation(Platform& host, std::ostream& out, std::istream& in)
       symbols(*this),
       expressions(*this),
       declarations(*this),
-      calls(*this) {}
+      calls(*this),
+      statements(*this),
+      procedures(*this) {}
 
 }  // namespace zu32

@@ -18,6 +18,8 @@
 #include "parser/compile_context.h"
 #include "parser/declaration_compiler.h"
 #include "parser/expression_compiler.h"
+#include "parser/procedure_compiler.h"
+#include "parser/statement_compiler.h"
 #include "platform/platform.h"
 #include "source/lexer.h"
 #include "source/preprocessor.h"
@@ -63,6 +65,8 @@ class Compilation {
   ExpressionCompiler expressions;
   DeclarationCompiler declarations;
   CallCompiler calls;
+  StatementCompiler statements;
+  ProcedureCompiler procedures;
 };
 
 }  // namespace zu32
