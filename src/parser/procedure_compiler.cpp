@@ -1,5 +1,7 @@
 #include "parser/procedure_compiler.h"
 
+#include "source/file_name_reader.h"
+
 #include <array>
 #include <cstring>
 
@@ -128,17 +130,11 @@ void PutByte(CodeBuffer& code, int32_t at, uint8_t value) {
 
 }  // namespace
 
-void CompileDirective(Compilation& compilation) {
-  // The preprocessor takes the directive here once it is part of the
-  // build (compilation.preprocessor.DoDirective()); until then a directive
-  // cannot be compiled.
-  compilation.diagnostics.ReportHere("syntax error", kSyntaxErrorCode);
-}
+void CompileDirective(Compilation& compilation) { compilation.preprocessor.DoDirective(); }
 
 ProcedureCompiler::ProcedureCompiler(Compilation& compilation) : compilation_(compilation) {
   DeclarationCompiler& declarations = compilation.declarations;
   declarations.compile_procedure = [this](uint32_t return_type) { CompileProcedure(return_type); };
-  declarations.do_directive = [this] { CompileDirective(compilation_); };
 }
 
 void ProcedureCompiler::Skip() { compilation_.lexer.NextToken(); }
@@ -543,7 +539,7 @@ void ProcedureCompiler::CompileBinaryBlock() {
   }
   int32_t start = code.code_size();
   std::string name;
-  if (ReadBinaryFileName(name)) {
+  if (ReadFileName(compilation_, false, name)) {
     Skip();
     LoadBinaryFile(name);
     CompileBinaryFileEntries(start);
@@ -551,29 +547,6 @@ void ProcedureCompiler::CompileBinaryBlock() {
     CompileInlineBinaryEntries(start);
   }
   declarations.in_block = false;
-}
-
-bool ProcedureCompiler::ReadBinaryFileName(std::string& name) {
-  Lexer& lexer = compilation_.lexer;
-  bool beside_source = lexer.id() == kTokLeftBracket;
-  if (beside_source) Skip();
-  if (lexer.id() != kTokStringLiteral) return false;
-  name.clear();
-  if (beside_source) {
-    const std::string& source = compilation_.reader.SourceFileName(lexer.token().position.file);
-    size_t end = source.size();
-    while (end > 0 && !compilation_.platform.IsSeparator(source[end - 1]) &&
-           source[end - 1] != ':') {
-      --end;
-    }
-    name = source.substr(0, end);
-  }
-  name += lexer.token().text;
-  if (beside_source) {
-    Skip();
-    if (lexer.id() != kTokRightBracket) ReportExpected(compilation_, "']'");
-  }
-  return true;
 }
 
 void ProcedureCompiler::LoadBinaryFile(const std::string& name) {
@@ -586,6 +559,9 @@ void ProcedureCompiler::LoadBinaryFile(const std::string& name) {
   std::string bytes(room + 1, '\0');
   long count = files.ReadBytes(bytes.size(), bytes.data(), slot);
   files.CloseFile(slot);
+  // The block's file sat above the open sources; give its slot back so the
+  // source stack stays as it was.
+  files.set_top_slot(files.top_slot() - 1);
   if (count < 0) count = 0;
   if (static_cast<size_t>(count) > room) {
     compilation_.diagnostics.ReportHere("Macro too long", kMacroTooLongCode);

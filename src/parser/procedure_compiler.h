@@ -67,7 +67,6 @@ class ProcedureCompiler {
   void CompileDollarLine();
   void ReportNotSupportedYet();
   void ReportBadItem();
-  bool ReadBinaryFileName(std::string& name);
   bool SkipPascalWord();
   // A parameter as declared, before its frame slot is known.
   struct PendingParameter {

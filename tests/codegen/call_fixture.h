@@ -79,6 +79,12 @@ class CallTest : public testing::Test {
         compilation.symbols.SymbolFind(compilation.lexer.token().text));
   }
 
+  // Fills the buffer with RETURN bytes up to `size`.
+  void FillTo(int size) {
+    code.EmitBytes(std::string(static_cast<size_t>(size - code.code_size()), '\x97'));
+  }
+  std::string Output() const { return fixture.Output(); }
+
   bool Reported(std::string_view text) const {
     return fixture.Output().find(text) != std::string::npos;
   }
