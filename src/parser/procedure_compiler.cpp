@@ -157,6 +157,7 @@ void ProcedureCompiler::CompileSourceFile() {
     }
   }
   compilation_.compile_context = CompileContext::kTopLevel;
+  compilation_.preprocessor.CheckConditionalsClosed();
 }
 
 void ProcedureCompiler::CompileItem() {
