@@ -3,11 +3,11 @@
 proc Main()
   Message("Hello, world")
 end
-#endif
-#endif
+#EndIf
+#EndIf
 #IfDef nosuchname
 #error "no such name"
-#endif
+#EndIf
 #IFNDEF main
 #error "Main exists from the start"
-#endif
+#EndIf
