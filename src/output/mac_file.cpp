@@ -68,7 +68,10 @@ std::vector<uint8_t> BuildMacFile(const MacFileParts& parts) {
 
 void WriteMacFile(Compilation& compilation, const std::function<void(int slot)>& append) {
   if (compilation.diagnostics.error_count() > 0) return;
-  if (compilation.reader.state().file_index != 0) {
+  // Only the slot table tells whether an include is still open: a main
+  // source that ends right after an #include has been closed before the
+  // included file opened, and that file is the last one read.
+  if (compilation.files.top_slot() > compilation.files.source_slot()) {
     compilation.diagnostics.ReportPlain("Too many files", kTooManyFilesCode);
     return;
   }

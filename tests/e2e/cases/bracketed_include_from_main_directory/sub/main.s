@@ -1,0 +1,4 @@
+#include ["lib/inner.inc"]
+proc Main()
+  Message("Hello, world")
+end

@@ -1,0 +1,5 @@
+#if 0
+proc Main()
+end
+#elif 1
+#endif

@@ -1,0 +1,5 @@
+#if 1
+proc Main()
+  Message("Hello, world")
+end
+#include "close.inc"

@@ -1,0 +1,4 @@
+proc Main()
+end
+#error "stop here" and the rest is never read
+proc Later(

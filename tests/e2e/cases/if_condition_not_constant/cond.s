@@ -1,0 +1,7 @@
+integer g
+#if g
+#error "not constant"
+#else
+proc Main()
+end
+#endif

@@ -1,0 +1,6 @@
+#include "open.inc"
+  still skipped @
+#endif
+proc Main()
+  Message("Hello, world")
+end

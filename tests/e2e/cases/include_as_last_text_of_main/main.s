@@ -1,0 +1,6 @@
+forward proc Tail()
+
+proc Main()
+  Tail()
+end
+#include "tail.inc"

@@ -1,0 +1,4 @@
+proc Main()
+    #message Hello
+  Message("Hello, world")
+end

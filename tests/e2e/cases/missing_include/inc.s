@@ -1,0 +1,3 @@
+proc Main()
+end
+#include   "nothere.inc"

@@ -1,0 +1,5 @@
+#include "note.inc"
+#include "note.inc"
+proc Main()
+  Message("Hello, world")
+end

@@ -1,0 +1,4 @@
+#include "greet.inc" proc Main()
+  Greet()
+  #message "main"
+end

@@ -1,0 +1,2 @@
+// The unknown name is then read as ordinary source.
+#warning NoSuchWarning 0

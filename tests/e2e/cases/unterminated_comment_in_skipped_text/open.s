@@ -1,0 +1,3 @@
+#if 0
+  /* comments are still read in skipped text
+#endif

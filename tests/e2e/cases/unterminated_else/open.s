@@ -1,0 +1,5 @@
+#if 1
+proc Main()
+end
+#else
+  not compiled

@@ -1,0 +1,4 @@
+proc Main()
+end
+  #if 0
+proc Skipped()
