@@ -3,6 +3,7 @@
 #include <array>
 
 #include "source/text.h"
+#include "symbols/builtin_name_index.h"
 
 namespace zu32 {
 namespace {
@@ -314,25 +315,9 @@ constexpr bool IsSortedByName() {
 }
 static_assert(IsSortedByName(), "the lookup's binary search needs ascending unique names");
 
-constexpr size_t kLetters = 26;
-
-// starts[k] is the first variable whose name begins with letter k (either
-// case); starts[26] is one past the last variable that begins with a letter.
-constexpr std::array<uint16_t, kLetters + 1> BuildLetterStarts() {
-  std::array<uint16_t, kLetters + 1> starts{};
-  size_t i = 0;
-  for (size_t letter = 0; letter < kLetters; ++letter) {
-    starts[letter] = static_cast<uint16_t>(i);
-    while (i < kEditorVariables.size() &&
-           LowerChar(kEditorVariables[i].name[0]) == static_cast<char>('a' + letter)) {
-      ++i;
-    }
-  }
-  starts[kLetters] = static_cast<uint16_t>(i);
-  return starts;
-}
-constexpr std::array<uint16_t, kLetters + 1> kLetterStarts = BuildLetterStarts();
-static_assert(kLetterStarts[kLetters] == kEditorVariables.size(),
+constexpr BuiltinNameIndex<EditorVariable> kIndex{
+    std::span<const EditorVariable>(kEditorVariables)};
+static_assert(kIndex.LetterRange('z').end == kEditorVariables.size(),
               "every name must begin with a letter");
 
 }  // namespace
@@ -340,24 +325,7 @@ static_assert(kLetterStarts[kLetters] == kEditorVariables.size(),
 std::span<const EditorVariable, kEditorVariableCount> EditorVariables() { return kEditorVariables; }
 
 const EditorVariable* FindEditorVariable(std::string_view name, bool internal_mode) {
-  if (name.empty() || name[0] == '_') return nullptr;
-  char first = LowerChar(name[0]);
-  if (first < 'a' || first > 'z') return nullptr;
-  int low = kLetterStarts[first - 'a'];
-  int high = kLetterStarts[first - 'a' + 1] - 1;
-  while (low <= high) {
-    int middle = (low + high) / 2;
-    const EditorVariable& candidate = kEditorVariables[middle];
-    int order = CompareTextIgnoringCase(candidate.name, name);
-    if (order > 0) {
-      low = middle + 1;
-    } else if (order < 0) {
-      high = middle - 1;
-    } else {
-      return candidate.hidden && !internal_mode ? nullptr : &candidate;
-    }
-  }
-  return nullptr;
+  return kIndex.Find(name, internal_mode);
 }
 
 }  // namespace zu32

@@ -8,6 +8,12 @@ Compilation::Compilation(Platform& host, std::ostream& out, std::istream& in)
       diagnostics(*this),
       files(*this),
       reader(*this),
-      lexer(*this) {}
+      lexer(*this),
+      code_buffer(*this),
+      fixups(*this),
+      symbols(*this),
+      expressions(*this),
+      declarations(*this),
+      calls(*this) {}
 
 }  // namespace zu32

@@ -5,15 +5,24 @@
 
 #include <iosfwd>
 #include <string>
+#include <vector>
 
+#include "codegen/call_compiler.h"
+#include "codegen/code_buffer.h"
+#include "codegen/fixups.h"
 #include "driver/console.h"
+#include "driver/defines.h"
 #include "driver/diagnostics.h"
 #include "driver/file_table.h"
 #include "driver/options.h"
+#include "parser/compile_context.h"
+#include "parser/declaration_compiler.h"
+#include "parser/expression_compiler.h"
 #include "platform/platform.h"
 #include "source/lexer.h"
 #include "source/source_reader.h"
 #include "symbols/keyword_table.h"
+#include "symbols/symbols.h"
 
 namespace zu32 {
 
@@ -45,6 +54,13 @@ class Compilation {
   FileTable files;
   SourceReader reader;
   Lexer lexer;
+  CompileContext compile_context = CompileContext::kTopLevel;
+  CodeBuffer code_buffer;
+  Fixups fixups;
+  Symbols symbols;
+  ExpressionCompiler expressions;
+  DeclarationCompiler declarations;
+  CallCompiler calls;
 };
 
 }  // namespace zu32

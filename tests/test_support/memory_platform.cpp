@@ -3,15 +3,25 @@
 #include <algorithm>
 #include <cstring>
 
+#include "source/text.h"
+
 namespace zu32::testing_support {
 
 namespace {
 
-bool WildcardMatch(const char* pattern, const char* name) {
+bool SameChar(char a, char b, bool fold_case) {
+  return fold_case ? LowerChar(a) == LowerChar(b) : a == b;
+}
+
+bool WildcardMatch(const char* pattern, const char* name, bool fold_case) {
   if (*pattern == '\0') return *name == '\0';
-  if (*pattern == '*') return WildcardMatch(pattern + 1, name) || (*name && WildcardMatch(pattern, name + 1));
+  if (*pattern == '*') {
+    return WildcardMatch(pattern + 1, name, fold_case) ||
+           (*name && WildcardMatch(pattern, name + 1, fold_case));
+  }
   if (*name == '\0') return false;
-  return (*pattern == '?' || *pattern == *name) && WildcardMatch(pattern + 1, name + 1);
+  return (*pattern == '?' || SameChar(*pattern, *name, fold_case)) &&
+         WildcardMatch(pattern + 1, name + 1, fold_case);
 }
 
 }  // namespace
@@ -150,7 +160,7 @@ std::vector<FoundFile> MemoryPlatform::FindFiles(const std::string& pattern) {
     size_t cut = path.rfind('/');
     std::string name = path.substr(cut + 1);
     if (path.substr(0, cut) != directory || name.empty() || name[0] == '.') continue;
-    if (WildcardMatch(name_pattern.c_str(), name.c_str())) found.push_back({name, file.written});
+    if (WildcardMatch(name_pattern.c_str(), name.c_str(), fold_case_in_searches)) found.push_back({name, file.written});
   }
   return found;  // the map keeps them in byte order
 }
@@ -162,10 +172,10 @@ std::optional<std::string> MemoryPlatform::GetEnvironment(const std::string& nam
 }
 
 int MemoryPlatform::RunChild(const std::string& program, const std::vector<std::string>& args) {
+  if (on_child_start) on_child_start();
   if (child_error != 0) return child_error;
-  std::vector<std::string> run = args;
-  (void)program;
-  children.push_back(run);
+  child_programs.push_back(program);
+  children.push_back(args);
   return 0;
 }
 

@@ -2,6 +2,7 @@
 // by the paths, and every call is deterministic.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,7 +25,12 @@ class MemoryPlatform : public Platform {
   void set_terminal(bool terminal) { terminal_ = terminal; }
   // Child runs recorded by RunChild; `child_error` makes them fail.
   std::vector<std::vector<std::string>> children;
+  std::vector<std::string> child_programs;
   int child_error = 0;
+  // Called as each child would start.
+  std::function<void()> on_child_start;
+  // Wildcards match without regard to letter case, as on a Windows volume.
+  bool fold_case_in_searches = false;
 
   Handle Open(const std::string& path, OpenMode mode) override;
   long Read(Handle handle, void* buffer, size_t count) override;

@@ -1,0 +1,102 @@
+// The one block that receives all code and inline data of a compilation;
+// a byte's offset in it is its code offset everywhere else.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string_view>
+
+#include "codegen/instruction_set.h"
+
+namespace zu32 {
+
+class Compilation;
+
+// What the load and store emitters need of a variable's Symbol.
+struct VariableSlot {
+  int32_t offset = 0;  // data offset of a global, frame offset of a local
+  bool is_global = false;
+  uint32_t type = 0;  // the Symbol's whole type word
+};
+
+class CodeBuffer {
+ public:
+  static constexpr int kMaxCapacity = 0xFFE0;
+  static constexpr int kMacroTooLongCode = 332;
+  static constexpr int kOutOfMemoryCode = 304;
+
+  explicit CodeBuffer(Compilation& compilation) : compilation_(compilation) {}
+
+  // Takes the largest block of at most kMaxCapacity bytes that can be had.
+  void Allocate();
+
+  int capacity() const { return capacity_; }
+  int code_size() const { return code_size_; }
+  int last_op() const { return last_op_; }
+  std::span<const uint8_t> bytes() const { return {code_.get(), static_cast<size_t>(code_size_)}; }
+  // For patching emitted code in place; writes stay below code_size().
+  uint8_t* mutable_data() { return code_.get(); }
+
+  // Primitive emitters; each reports "Macro too long" and writes nothing
+  // when the bytes do not fit. They return whether they wrote.
+  bool EmitByte(int byte);
+  bool EmitWord(int word);
+  // Values above 65535 are reported; negative ones pass as 16-bit forms.
+  bool EmitWordInRange(int32_t value);
+  bool EmitLong(int32_t value);
+  bool EmitBytes(std::string_view bytes);
+  bool EmitOpcode(Opcode opcode) { return EmitOpcode(ToByte(opcode)); }
+  bool EmitOpcode(int opcode);
+
+  int LastOpcode() const;
+  void DropLastInstruction();
+  void Rewind(int offset);
+  // No peephole may look back past this point (a label, a body start).
+  void ClearLastOp() { last_op_ = -1; }
+
+  // Composite emitters.
+  void EmitCommand(int number);
+  void EmitLoadInteger(int32_t value);
+  void EmitPush();
+  void EmitLoadVariable(int32_t offset, bool is_global);
+  void EmitStoreVariable(int32_t offset, bool is_global);
+  void EmitLoadSymbol(const VariableSlot& slot);
+  void EmitStoreSymbol(const VariableSlot& slot);
+  // The hidden maximum-length slot of a `var` string parameter.
+  void EmitLoadSymbolLength(const VariableSlot& slot);
+  void EmitLoadSymbolValue(const VariableSlot& slot);
+  // A `var` parameter is stored through its pointer, which must be pushed
+  // before the value is computed: call PrepareStoreSymbolValue before the
+  // value's code and EmitStoreSymbolValue after it.
+  void PrepareStoreSymbolValue(const VariableSlot& slot);
+  void EmitStoreSymbolValue(const VariableSlot& slot);
+  void EmitLoadAddress(const VariableSlot& slot);
+  // LDLITSTR in executable contexts, the bare length and bytes elsewhere.
+  void EmitStringLiteral(std::string_view text);
+  // Replaces an operand's code from `code_start` by its constant: a string
+  // (type class 0x28) as a literal, anything else as an integer load. The
+  // caller releases the operand's text.
+  void EmitConstantOperand(int code_start, uint32_t type, int32_t value, std::string_view text);
+
+  // STCHR for a character source, else STSTR.
+  void EmitStoreString(int capacity, uint32_t source_type = 0x28);
+  void EmitStoreStringN(uint32_t source_type);
+  void EmitAppend(uint32_t source_type);
+  void EmitSliceStore(int capacity);
+  void EmitSliceStoreN();
+  void EmitSubstring(int capacity);
+
+ private:
+  bool HasRoom(int count);
+  void EmitOperandByte(Opcode opcode, int operand);
+  void EmitOperandWord(Opcode opcode, int32_t operand);
+
+  Compilation& compilation_;
+  std::unique_ptr<uint8_t[]> code_;
+  int capacity_ = 0;
+  int code_size_ = 0;
+  int last_op_ = -1;
+};
+
+}  // namespace zu32

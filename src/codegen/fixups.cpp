@@ -1,0 +1,257 @@
+#include "codegen/fixups.h"
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "codegen/instruction_set.h"
+#include "driver/compilation.h"
+#include "driver/format_message.h"
+
+namespace zu32 {
+
+namespace {
+
+constexpr char kRangeText[] = "Range of loop or goto > 32k, please reduce size";
+constexpr int kRangeCode = 347;
+constexpr int kUndefinedFixupCode = 225;
+constexpr int kFixupErrorCode = 347;
+constexpr int kInvalidJumpCode = 348;
+constexpr int kJumpTooFarCode = 349;
+constexpr int kFixupOverflowCode = 337;
+
+bool IsLive(const Fixup& record) { return record.valid && record.origin != -1; }
+
+void WriteWord(uint8_t* at, int value) {
+  at[0] = static_cast<uint8_t>(value);
+  at[1] = static_cast<uint8_t>(value >> 8);
+}
+
+}  // namespace
+
+FixupTable& Fixups::TableInUse() {
+  return compilation_.compile_context == CompileContext::kTopLevel ? references_ : jumps_;
+}
+
+Fixup Fixups::MakeRecord(int kind, int origin, int target) const {
+  const SourcePosition& position = compilation_.lexer.token().position;
+  return Fixup{true, kind, origin, target, position.file, position.line, position.column};
+}
+
+void Fixups::ReportAtRecord(const Fixup& record, const std::string& text, int code) {
+  compilation_.diagnostics.ReportAt(text, record.column, record.line, record.file, code);
+}
+
+int Fixups::NewPendingId(FixupTable& table) {
+  int last = table.next_pending();
+  if (last == INT_MIN) {
+    compilation_.diagnostics.ReportHere("Fixup table overflow", kFixupOverflowCode);
+    return last;
+  }
+  table.set_next_pending(last - 1);
+  return last - 1;
+}
+
+// Pending ids and labels belong to the table the jumps go to, so a
+// top-level jump's label is resolved where the jump was recorded.
+int Fixups::NewPendingTarget() { return NewPendingId(TableInUse()); }
+
+int Fixups::EmitJump(bool allow_not_folding, int target, int kind) {
+  CodeBuffer& code = compilation_.code_buffer;
+  if (target > 0 && std::abs(target - code.code_size()) > kMaxDistance) {
+    compilation_.diagnostics.ReportHere(kRangeText, kRangeCode);
+  }
+  FixupTable& table = TableInUse();
+  if (target == -1) target = NewPendingId(table);
+  int emitted = kind;
+  bool optimising = !value_needed_;
+  if (optimising && allow_not_folding && IsConditionalJump(kind) &&
+      code.LastOpcode() == ToByte(Opcode::NOT)) {
+    code.DropLastInstruction();
+    emitted = InvertJump(kind);
+    if (target >= 0 && target >= code.code_size()) --target;
+  }
+  // The jump starts here once an absorbed NOT is gone; a jump arriving here
+  // meets the jump actually emitted, so threading decides by that kind.
+  int here = code.code_size();
+  code.EmitOpcode(emitted);
+  table.records().push_back(MakeRecord(emitted, code.code_size(), target));
+  code.EmitWord(kJumpPlaceholder);
+  if (optimising) ThreadJumpsArrivingAt(table, here, emitted, target, code.code_size());
+  return target;
+}
+
+void Fixups::ThreadJumpsArrivingAt(FixupTable& table, int here, int kind, int target,
+                                   int after_jump) {
+  std::vector<Fixup>& records = table.records();
+  for (size_t i = 0; i + 1 < records.size(); ++i) {
+    Fixup& record = records[i];
+    if (!IsLive(record) || !IsJump(record.kind) || record.target != here) continue;
+    if (record.kind == kind || kind == ToByte(Opcode::JMP)) {
+      record.target = target;
+    } else if (record.kind == InvertJump(kind)) {
+      record.target = after_jump;
+    }
+  }
+}
+
+void Fixups::Resolve(FixupTable& table, int pending_id, int offset) {
+  if (pending_id >= 0) return;
+  for (Fixup& record : table.records()) {
+    if (record.valid && record.target == pending_id) record.target = offset;
+  }
+}
+
+void Fixups::ResolveTarget(int pending_id, int offset) {
+  Resolve(TableInUse(), pending_id, offset);
+  // No peephole may reach back across a jump target.
+  compilation_.code_buffer.ClearLastOp();
+}
+
+int Fixups::MarkPosition(int kind) {
+  CodeBuffer& code = compilation_.code_buffer;
+  jumps_.records().push_back(MakeRecord(kind, -1, code.code_size()));
+  code.ClearLastOp();
+  return code.code_size();
+}
+
+bool Fixups::JumpsTo(int offset) const {
+  for (const Fixup& record : jumps_.records()) {
+    if (record.valid && record.target == offset) return true;
+  }
+  return false;
+}
+
+int Fixups::AddReference(int target) {
+  if (target == -1) target = NewPendingId(references_);
+  int origin = compilation_.code_buffer.code_size();
+  references_.records().push_back(MakeRecord(kReferenceMarker, origin, target));
+  return target;
+}
+
+void Fixups::ResolveReference(int pending_id, int offset) {
+  Resolve(references_, pending_id, offset);
+}
+
+void Fixups::ShiftFixups(FixupTableId id, int delta, int after) {
+  for (Fixup& record : Table(id).records()) {
+    if (!record.valid) continue;
+    if (record.origin > after) record.origin += delta;
+    if (record.target > after) record.target += delta;
+  }
+  if (id == FixupTableId::kJumps && line_shift_hook_) line_shift_hook_(delta, after);
+}
+
+void Fixups::RemoveLastFixup() {
+  FixupTable& table = TableInUse();
+  if (table.records().empty()) {
+    compilation_.diagnostics.ReportHere("Fixup error", kFixupErrorCode);
+    return;
+  }
+  table.records().pop_back();
+}
+
+void Fixups::InvalidateFixups(int from, int to) {
+  for (Fixup& record : references_.records()) {
+    if (record.origin > from && record.origin < to) record.valid = false;
+  }
+}
+
+void Fixups::ClearJumps() { jumps_.Clear(); }
+
+// Reports distances beyond 32k, records out of order or outside the code,
+// and targets never reached; returns whether the table can be patched.
+bool Fixups::CheckRecords(const FixupTable& table, int lowest_origin) {
+  bool sound = true;
+  for (const Fixup& record : table.records()) {
+    if (!IsLive(record) || !IsJump(record.kind) || record.target < 0) continue;
+    if (std::abs(record.target - record.origin) > kMaxDistance) {
+      ReportAtRecord(record, kRangeText, kRangeCode);
+      sound = false;
+    }
+  }
+  int code_size = compilation_.code_buffer.code_size();
+  int previous = INT_MIN;
+  for (const Fixup& record : table.records()) {
+    if (!IsLive(record)) continue;
+    // Patching moves code between consecutive origins, so they must rise
+    // strictly and each operand must lie inside the code.
+    bool misplaced =
+        record.origin <= previous || record.origin < lowest_origin || record.origin + 2 > code_size;
+    if (misplaced || record.target < 0) {
+      ReportAtRecord(record,
+                     FormatMessage("Undefined Fixup  Origin: %d   Destination: %d",
+                                   {record.origin, record.target}),
+                     kUndefinedFixupCode);
+      sound = false;
+    }
+    previous = record.origin;
+  }
+  return sound;
+}
+
+void Fixups::ShortenJumps() {
+  std::vector<Fixup>& records = jumps_.records();
+  for (size_t i = 0; i < records.size(); ++i) {
+    if (!IsLive(records[i])) continue;
+    int displacement = records[i].target - records[i].origin;
+    if (displacement < -128 || displacement > 127) continue;
+    if (!IsLongJump(records[i].kind)) {
+      ReportAtRecord(records[i], "Invalid jump", kInvalidJumpCode);
+      continue;
+    }
+    int origin = records[i].origin;
+    ShiftFixups(FixupTableId::kJumps, -1, origin);
+    ShiftFixups(FixupTableId::kReferences, -1, origin);
+    records[i].kind = ShortJumpOf(records[i].kind);
+  }
+}
+
+// Origins are already final; the code behind each short jump moves down by
+// the bytes removed before it. Returns the bytes removed.
+int Fixups::PatchAndCompact(int body_start) {
+  CodeBuffer& code_buffer = compilation_.code_buffer;
+  uint8_t* code = code_buffer.mutable_data();
+  int old_end = code_buffer.code_size();
+  int removed = 0;
+  int copy_from = body_start;
+  for (const Fixup& record : jumps_.records()) {
+    if (!IsLive(record)) continue;
+    int displacement = record.target - record.origin;
+    if (IsLongJump(record.kind)) {
+      if (displacement > kMaxDistance)
+        ReportAtRecord(record, "Jump exceeds 32767", kJumpTooFarCode);
+      WriteWord(code + record.origin + removed, displacement);
+      continue;
+    }
+    int old_origin = record.origin + removed;
+    std::memmove(code + copy_from - removed, code + copy_from,
+                 static_cast<size_t>(old_origin + 1 - copy_from));
+    copy_from = old_origin + 2;
+    code[record.origin - 1] = static_cast<uint8_t>(record.kind);
+    code[record.origin] = static_cast<uint8_t>(displacement);
+    ++removed;
+  }
+  std::memmove(code + copy_from - removed, code + copy_from,
+               static_cast<size_t>(old_end - copy_from));
+  code_buffer.Rewind(old_end - removed);
+  return removed;
+}
+
+void Fixups::ResolveJumps(int body_start) {
+  if (compilation_.diagnostics.error_count() > 0) return;
+  if (!CheckRecords(jumps_, body_start + 1)) return;
+  ShortenJumps();
+  PatchAndCompact(body_start);
+}
+
+void Fixups::ResolveReferences() {
+  if (compilation_.diagnostics.error_count() > 0) return;
+  if (!CheckRecords(references_, 0)) return;
+  uint8_t* code = compilation_.code_buffer.mutable_data();
+  for (const Fixup& record : references_.records()) {
+    if (IsLive(record)) WriteWord(code + record.origin, record.target);
+  }
+}
+
+}  // namespace zu32

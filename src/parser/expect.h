@@ -1,0 +1,26 @@
+// Token expectations shared by every parser: skip the expected token or
+// report what was expected. None of them skips anything after a report.
+#pragma once
+
+#include <string_view>
+
+#include "symbols/symbol.h"
+
+namespace zu32 {
+
+class Compilation;
+
+// "')' expected" and the like, with the character the lexer maps to `id`.
+void ExpectPunctuation(Compilation& compilation, int id);
+// "'%s' keyword expected" with the text found.
+void ExpectKeyword(Compilation& compilation, int id);
+// "<what> identifier expected".
+void ExpectIdentifier(Compilation& compilation, std::string_view what);
+// "<text> expected".
+void ExpectToken(Compilation& compilation, int id, std::string_view text);
+// "'<name>' type expected" unless the current identifier names a Symbol of
+// that kind; returns the Symbol found, if any.
+Symbol* ExpectSymbolOfKind(Compilation& compilation, std::string_view name, uint32_t kind);
+void ReportExpected(Compilation& compilation, std::string_view text);
+
+}  // namespace zu32

@@ -1,0 +1,141 @@
+// One record per declared name, and the scope that holds such records as a
+// case-insensitive search tree plus a list in declaration order.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zu32 {
+
+struct SymbolKind {
+  static constexpr uint32_t kLabel = 1;
+  static constexpr uint32_t kProcedure = 2;
+  static constexpr uint32_t kKeyDef = 5;
+  static constexpr uint32_t kCmdMap = 6;
+  static constexpr uint32_t kMenu = 7;
+  static constexpr uint32_t kHelpDef = 8;
+  static constexpr uint32_t kDataDef = 9;
+  // Variable, constant, parameter or register member.
+  static constexpr uint32_t kVariable = 10;
+};
+
+struct SymbolFlags {
+  // Value known or entered by the compiler; exempt from usage warnings.
+  static constexpr uint32_t kKnown = 0x01;
+  static constexpr uint32_t kUsed = 0x02;
+  static constexpr uint32_t kAssigned = 0x04;
+  // The offset is final, a variable holds a value, a label is placed.
+  static constexpr uint32_t kDefined = 0x08;
+  static constexpr uint32_t kHasValue = 0x10;
+  static constexpr uint32_t kProtected = 0x20;
+  static constexpr uint32_t kPublic = 0x40;
+  static constexpr uint32_t kBlockProcedure = 0x80;
+  static constexpr uint32_t kNotPascal = 0x100;
+  static constexpr uint32_t kConstant = kKnown | kUsed | kAssigned | kDefined | kHasValue;
+};
+
+// The value type word, shared with the operands of expressions.
+struct SymbolType {
+  static constexpr uint32_t kNone = 0;
+  static constexpr uint32_t kIntegerClass = 0x10;
+  static constexpr uint32_t kStringClass = 0x20;
+  static constexpr uint32_t kBoolean = 0x11;
+  static constexpr uint32_t kInteger = 0x12;
+  static constexpr uint32_t kCharacter = 0x24;
+  static constexpr uint32_t kString = 0x28;
+  static constexpr uint32_t kRegister = 0x100;
+  static constexpr uint32_t kArray = 0x200;
+  static constexpr uint32_t kByAddress = 0x400;
+  static constexpr uint32_t kVarParameter = 0x800;
+};
+
+// One parameter of a procedure; the procedure compiler fills it in.
+struct ParameterDescriptor {};
+
+class SymbolScope;
+
+struct Symbol {
+  Symbol();
+  ~Symbol();
+  Symbol(const Symbol&) = delete;
+  Symbol& operator=(const Symbol&) = delete;
+
+  bool Has(uint32_t flag) const { return (flags & flag) != 0; }
+
+  // Tree links, owned by the scope.
+  Symbol* left = nullptr;
+  Symbol* right = nullptr;
+
+  uint32_t kind = 0;
+  uint32_t type = 0;
+  bool is_global = false;
+  uint32_t flags = 0;
+  int debug_file = 0;
+  int proc_serial = 0;
+  int32_t end_offset = 0;
+  // Code or frame offset; -1 while unknown; a pending reference id while
+  // referenced but not yet defined.
+  int32_t offset = -1;
+  int32_t alt_offset = 0;
+  int32_t size = 0;
+  int32_t elem_count = 0;
+
+  // What the record carries, by kind: integer constants their value, string
+  // constants their bytes, procedures their parameters, registers their
+  // members.
+  int32_t value = 0;
+  std::string text;
+  std::vector<ParameterDescriptor> parameters;
+  std::unique_ptr<SymbolScope> members;
+  Symbol* owner = nullptr;
+
+  // Declaration position as diagnostics use it.
+  int file = 0;
+  int line = 0;
+  int column = 0;
+  std::string name;
+};
+
+// Names compare byte by byte with a-z upper-cased, unsigned; a prefix is lower.
+// Negative when a sorts before b.
+int CompareSymbolNames(std::string_view a, std::string_view b);
+
+// A scope owns its symbols; they never move while the scope lives. The tree
+// is never rebalanced: the first symbol inserted stays the root.
+class SymbolScope {
+ public:
+  Symbol* Find(std::string_view name) const;
+  // Links a symbol whose name is not in the scope yet.
+  Symbol& Insert(std::unique_ptr<Symbol> symbol);
+  void Clear();
+
+  // Declaration order.
+  const std::vector<std::unique_ptr<Symbol>>& symbols() const { return symbols_; }
+  Symbol* root() const { return root_; }
+
+  // Visits every symbol in ascending name order.
+  template <typename Visit>
+  void ForEachInNameOrder(Visit visit) const {
+    std::vector<Symbol*> pending;
+    Symbol* node = root_;
+    while (node != nullptr || !pending.empty()) {
+      while (node != nullptr) {
+        pending.push_back(node);
+        node = node->left;
+      }
+      node = pending.back();
+      pending.pop_back();
+      visit(*node);
+      node = node->right;
+    }
+  }
+
+ private:
+  Symbol* root_ = nullptr;
+  std::vector<std::unique_ptr<Symbol>> symbols_;
+};
+
+}  // namespace zu32

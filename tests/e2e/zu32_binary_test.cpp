@@ -1,0 +1,65 @@
+// Runs the built program itself, as a user would.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "driver/console.h"
+
+namespace zu32 {
+namespace {
+
+struct ProgramRun {
+  int exit_code;
+  std::string output;
+};
+
+// The exit code inside the status std::system returns.
+int ExitCodeOf(int status) {
+#ifdef _WIN32
+  return status;
+#else
+  return (status >> 8) & 0xff;
+#endif
+}
+
+ProgramRun RunProgram(const std::string& arguments) {
+  std::filesystem::path output =
+      std::filesystem::temp_directory_path() /
+      ("zu32_binary_test_" + std::to_string(std::hash<std::string>{}(arguments)) + ".txt");
+  std::string command =
+      "\"" + std::string(ZU32_BINARY) + "\" " + arguments + " > \"" + output.string() + "\"";
+  int status = std::system(command.c_str());
+  std::ifstream in(output, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  in.close();
+  std::filesystem::remove(output);
+  return {ExitCodeOf(status), text.str()};
+}
+
+TEST(Zu32BinaryTest, UsageSwitchPrintsTheUsageAndFails) {
+  ProgramRun run = RunProgram("-?");
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_EQ(run.output, BannerText() + "\n" + kUsageText);
+}
+
+TEST(Zu32BinaryTest, ExampleMacroShowsItsFileLine) {
+  // A copy, so that nothing is written beside the shipped example.
+  std::filesystem::path directory = std::filesystem::temp_directory_path() / "zu32_binary_test";
+  std::filesystem::create_directories(directory);
+  std::filesystem::path source = directory / "hello.s";
+  std::filesystem::copy_file(std::string(ZU32_SOURCE_DIR) + "/examples/hello.s", source,
+                             std::filesystem::copy_options::overwrite_existing);
+  ProgramRun run = RunProgram("-q \"" + source.string() + "\"");
+  std::filesystem::remove_all(directory);
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.output, "\nFile: " + source.string() + "\n");
+}
+
+}  // namespace
+}  // namespace zu32
