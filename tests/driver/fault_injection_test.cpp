@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "driver/compilation.h"
+#include "driver/driver.h"
 #include "driver/exit_request.h"
 #include "test_support/faulty_platform.h"
 #include "test_support/memory_platform.h"
@@ -17,7 +18,7 @@ namespace zu32 {
 namespace {
 
 using testing_support::FaultyPlatform;
-using testing_support::FileOperation;
+using testing_support::HostCall;
 using testing_support::MemoryPlatform;
 
 // The file traffic of one compile of hello.s with -m, in the order the
@@ -115,7 +116,7 @@ TEST(FaultInjectionTest, WithoutFaultsTheRunKeepsItsOutput) {
 }
 
 struct Fault {
-  FileOperation operation;
+  HostCall operation;
   int nth;
 };
 
@@ -153,25 +154,25 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         FaultCase{"MapCannotBeCreated",
                   Flow::kCompile,
-                  {{FileOperation::kOpen, 2}},
+                  {{HostCall::kOpen, 2}},
                   0,
                   ErrorLine(306, "Error creating file 'hello.map'"),
                   kOutputs},
         FaultCase{"MacroFileCannotBeCreated",
                   Flow::kCompile,
-                  {{FileOperation::kOpen, 3}},
+                  {{HostCall::kOpen, 3}},
                   0,
                   ErrorLine(306, "Error creating file 'hello.mac'"),
                   kOutputs},
         FaultCase{"MapWriteFails",
                   Flow::kCompile,
-                  {{FileOperation::kWrite, 1}},
+                  {{HostCall::kWrite, 1}},
                   0,
                   ErrorLine(308, "Error writing file 'hello.map'"),
                   kOutputs},
         FaultCase{"MacroFileWriteFails",
                   Flow::kCompile,
-                  {{FileOperation::kWrite, 4}},
+                  {{HostCall::kWrite, 4}},
                   0,
                   ErrorLine(308, "Error writing file 'hello.mac'"),
                   kOutputs},
@@ -180,25 +181,25 @@ INSTANTIATE_TEST_SUITE_P(
             "DiskFullInTheMacroFile", Flow::kCompile, {}, 6, ErrorLine(314, "Disk full"), kOutputs},
         FaultCase{"SourceCloseFails",
                   Flow::kCompile,
-                  {{FileOperation::kClose, 1}},
+                  {{HostCall::kClose, 1}},
                   0,
                   ErrorLine(307, "Error closing file 'hello.s'"),
                   kOutputs},
         FaultCase{"FinishedMacroFileCloseFails",
                   Flow::kCompile,
-                  {{FileOperation::kClose, 2}},
+                  {{HostCall::kClose, 2}},
                   0,
                   ErrorLine(307, "Error closing file 'hello.mac'"),
                   kOutputs},
         FaultCase{"PatchSeekFails",
                   Flow::kCompile,
-                  {{FileOperation::kSeek, 1}},
+                  {{HostCall::kSeek, 1}},
                   0,
                   ErrorLine(310, "Seek error in file 'hello.mac'"),
                   kOutputs},
         FaultCase{"SeekBackToTheEndFails",
                   Flow::kCompile,
-                  {{FileOperation::kSeek, 2}},
+                  {{HostCall::kSeek, 2}},
                   0,
                   ErrorLine(310, "Seek error in file 'hello.mac'"),
                   kOutputs},
@@ -206,35 +207,34 @@ INSTANTIATE_TEST_SUITE_P(
         // one succeeds.
         FaultCase{"DeletionRetriedOnce",
                   Flow::kCompile,
-                  {{FileOperation::kWrite, 4}, {FileOperation::kRemove, 1}},
+                  {{HostCall::kWrite, 4}, {HostCall::kRemove, 1}},
                   0,
                   ErrorLine(308, "Error writing file 'hello.mac'"),
                   kOutputs},
         FaultCase{"WorkFileCannotBeRenamed",
                   Flow::kReplaceThroughWorkFile,
-                  {{FileOperation::kRename, 1}},
+                  {{HostCall::kRename, 1}},
                   0,
                   ErrorLine(311, "Error renaming 'w4242.mac' to 'hello.mac'"),
                   kOutputs},
         FaultCase{"OldFileCannotBeErased",
                   Flow::kReplaceThroughWorkFile,
-                  {{FileOperation::kRemove, 1}},
+                  {{HostCall::kRemove, 1}},
                   0,
                   ErrorLine(312, "Error erasing file 'hello.mac'"),
                   {"hello.map"}},
         // Neither deletion of the unfinished macro file succeeds.
-        FaultCase{
-            "UnfinishedFileCannotBeErased",
-            Flow::kCompile,
-            {{FileOperation::kWrite, 4}, {FileOperation::kRemove, 1}, {FileOperation::kRemove, 2}},
-            0,
-            ErrorLine(308, "Error writing file 'hello.mac'") +
-                ErrorLine(312, "Error erasing file 'hello.mac'"),
-            {"hello.map"}},
+        FaultCase{"UnfinishedFileCannotBeErased",
+                  Flow::kCompile,
+                  {{HostCall::kWrite, 4}, {HostCall::kRemove, 1}, {HostCall::kRemove, 2}},
+                  0,
+                  ErrorLine(308, "Error writing file 'hello.mac'") +
+                      ErrorLine(312, "Error erasing file 'hello.mac'"),
+                  {"hello.map"}},
         // After an error the stale macro file of an earlier run is erased.
         FaultCase{"StaleMacroFileCannotBeErased",
                   Flow::kCompileWithError,
-                  {{FileOperation::kRemove, 1}},
+                  {{HostCall::kRemove, 1}},
                   0,
                   "Error   2205  (2,5)      invalid number\n" +
                       ErrorLine(312, "Error erasing file 'hello.mac'"),
@@ -246,6 +246,23 @@ TEST(FaultInjectionTest, AfterAnErrorTheStaleMacroFileIsErasedAndTheMapKept) {
   EXPECT_EQ(run.Run(Flow::kCompileWithError), 2);
   EXPECT_FALSE(run.memory().HasFile("hello.mac"));
   EXPECT_TRUE(run.memory().HasFile("hello.map"));
+}
+
+TEST(FaultInjectionTest, ChildThatCannotStartStopsTheRemainingSources) {
+  MemoryPlatform memory;
+  FaultyPlatform faulty(memory);
+  faulty.FailNth(HostCall::kRunChild, 2);
+  std::istringstream in;
+  std::ostringstream out;
+  int code = RunCompiler({"zu32", "-q", "-!", "a.s", "b.s", "c.s"}, in, out, faulty);
+  // The children's exit codes are not examined, and a failed start is no
+  // diagnostic of the parent's.
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(out.str(), "Compiling multiple files...\nerror 5 on zu32\n");
+  ASSERT_EQ(memory.children.size(), 1u);
+  EXPECT_EQ(memory.children[0],
+            (std::vector<std::string>{"\"zu32\"", "-q", "-!", "-q", "-!", "a.s"}));
+  EXPECT_EQ(faulty.CallCount(HostCall::kRunChild), 2);
 }
 
 }  // namespace

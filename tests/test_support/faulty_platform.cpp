@@ -12,9 +12,9 @@ bool Contains(const std::vector<int>& list, int value) {
 
 }  // namespace
 
-bool FaultyPlatform::CountAndCheck(FileOperation operation) {
+bool FaultyPlatform::CountAndCheck(HostCall call) {
   injected_last_ = false;
-  return Contains(failing_[Index(operation)], ++calls_[Index(operation)]);
+  return Contains(failing_[Index(call)], ++calls_[Index(call)]);
 }
 
 bool FaultyPlatform::Inject() {
@@ -24,7 +24,7 @@ bool FaultyPlatform::Inject() {
 }
 
 Platform::Handle FaultyPlatform::Open(const std::string& path, OpenMode mode) {
-  if (CountAndCheck(FileOperation::kOpen) && Inject()) return kNoHandle;
+  if (CountAndCheck(HostCall::kOpen) && Inject()) return kNoHandle;
   return inner_.Open(path, mode);
 }
 
@@ -34,8 +34,8 @@ long FaultyPlatform::Read(Handle handle, void* buffer, size_t count) {
 }
 
 long FaultyPlatform::Write(Handle handle, const void* data, size_t count) {
-  if (CountAndCheck(FileOperation::kWrite) && Inject()) return -1;
-  if (Contains(short_writes_, calls_[Index(FileOperation::kWrite)])) {
+  if (CountAndCheck(HostCall::kWrite) && Inject()) return -1;
+  if (Contains(short_writes_, calls_[Index(HostCall::kWrite)])) {
     Inject();
     // A full disk takes what fits and refuses the rest.
     return inner_.Write(handle, data, count / 2);
@@ -44,12 +44,12 @@ long FaultyPlatform::Write(Handle handle, const void* data, size_t count) {
 }
 
 int64_t FaultyPlatform::Seek(Handle handle, int64_t offset, SeekOrigin origin) {
-  if (CountAndCheck(FileOperation::kSeek) && Inject()) return -1;
+  if (CountAndCheck(HostCall::kSeek) && Inject()) return -1;
   return inner_.Seek(handle, offset, origin);
 }
 
 bool FaultyPlatform::Close(Handle handle) {
-  bool fail = CountAndCheck(FileOperation::kClose);
+  bool fail = CountAndCheck(HostCall::kClose);
   // The handle is gone either way, as after a real close that failed.
   bool closed = inner_.Close(handle);
   if (fail && Inject()) return false;
@@ -57,13 +57,18 @@ bool FaultyPlatform::Close(Handle handle) {
 }
 
 bool FaultyPlatform::Remove(const std::string& path) {
-  if (CountAndCheck(FileOperation::kRemove) && Inject()) return false;
+  if (CountAndCheck(HostCall::kRemove) && Inject()) return false;
   return inner_.Remove(path);
 }
 
 bool FaultyPlatform::Rename(const std::string& from, const std::string& to) {
-  if (CountAndCheck(FileOperation::kRename) && Inject()) return false;
+  if (CountAndCheck(HostCall::kRename) && Inject()) return false;
   return inner_.Rename(from, to);
+}
+
+int FaultyPlatform::RunChild(const std::string& program, const std::vector<std::string>& args) {
+  if (CountAndCheck(HostCall::kRunChild) && Inject()) return kInjectedError;
+  return inner_.RunChild(program, args);
 }
 
 }  // namespace zu32::testing_support

@@ -1,6 +1,7 @@
 // A decorator for any Platform that makes chosen calls fail, so tests can
-// walk every error path of the file layer: the Nth open, write, close, seek,
-// rename or delete fails, or the Nth write stores fewer bytes than asked.
+// walk every error path of the file layer and the driver: the Nth open,
+// write, close, seek, rename, delete or child start fails, or the Nth write
+// stores fewer bytes than asked.
 // Counts start at 1 and run over the decorator's whole life; everything not
 // chosen goes to the wrapped platform unchanged.
 #pragma once
@@ -14,20 +15,21 @@
 
 namespace zu32::testing_support {
 
-enum class FileOperation { kOpen, kWrite, kClose, kSeek, kRename, kRemove };
+enum class HostCall { kOpen, kWrite, kClose, kSeek, kRename, kRemove, kRunChild };
 
 class FaultyPlatform : public Platform {
  public:
-  // The error number LastError() gives after an injected failure: not a
-  // missing file, so callers treat it as a real failure.
+  // The error number LastError() gives after an injected failure, and a
+  // failed child start returns: not a missing file, so callers treat it as
+  // a real failure.
   static constexpr int kInjectedError = 5;
 
   explicit FaultyPlatform(Platform& inner) : inner_(inner) {}
 
-  void FailNth(FileOperation operation, int nth) { failing_[Index(operation)].push_back(nth); }
+  void FailNth(HostCall call, int nth) { failing_[Index(call)].push_back(nth); }
   // The Nth write stores only half of its bytes (none of a single byte).
   void ShortWriteNth(int nth) { short_writes_.push_back(nth); }
-  int CallCount(FileOperation operation) const { return calls_[Index(operation)]; }
+  int CallCount(HostCall call) const { return calls_[Index(call)]; }
   int injected_count() const { return injected_count_; }
 
   Handle Open(const std::string& path, OpenMode mode) override;
@@ -55,21 +57,19 @@ class FaultyPlatform : public Platform {
     return inner_.GetEnvironment(name);
   }
   int ProcessId() override { return inner_.ProcessId(); }
-  int RunChild(const std::string& program, const std::vector<std::string>& args) override {
-    return inner_.RunChild(program, args);
-  }
+  int RunChild(const std::string& program, const std::vector<std::string>& args) override;
   bool StdoutIsTerminal() override { return inner_.StdoutIsTerminal(); }
 
  private:
-  static constexpr size_t kOperationCount = 6;
-  static size_t Index(FileOperation operation) { return static_cast<size_t>(operation); }
+  static constexpr size_t kCallCount = 7;
+  static size_t Index(HostCall call) { return static_cast<size_t>(call); }
   // Counts the call; true when it is one of those chosen to fail.
-  bool CountAndCheck(FileOperation operation);
+  bool CountAndCheck(HostCall call);
   bool Inject();
 
   Platform& inner_;
-  std::array<int, kOperationCount> calls_{};
-  std::array<std::vector<int>, kOperationCount> failing_;
+  std::array<int, kCallCount> calls_{};
+  std::array<std::vector<int>, kCallCount> failing_;
   std::vector<int> short_writes_;
   bool injected_last_ = false;
   int injected_count_ = 0;
