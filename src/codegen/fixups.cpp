@@ -7,6 +7,7 @@
 #include "codegen/instruction_set.h"
 #include "driver/compilation.h"
 #include "driver/format_message.h"
+#include "source/token_ids.h"
 
 namespace zu32 {
 
@@ -19,6 +20,12 @@ constexpr int kFixupErrorCode = 347;
 constexpr int kInvalidJumpCode = 348;
 constexpr int kJumpTooFarCode = 349;
 constexpr int kFixupOverflowCode = 337;
+constexpr int kTypeMismatchCode = 302;
+constexpr int kDuplicateLabelCode = 214;
+constexpr int kReservedKeywordCode = 342;
+// Label symbols are placed, assigned and given a value when defined.
+constexpr uint32_t kPlacedLabelFlags =
+    SymbolFlags::kAssigned | SymbolFlags::kDefined | SymbolFlags::kHasValue;
 
 bool IsLive(const Fixup& record) { return record.valid && record.origin != -1; }
 
@@ -252,6 +259,63 @@ void Fixups::ResolveReferences() {
   for (const Fixup& record : references_.records()) {
     if (IsLive(record)) WriteWord(code + record.origin, record.target);
   }
+}
+
+void Fixups::DefineLabel(std::string_view name, const SourcePosition& position) {
+  Symbols& symbols = compilation_.symbols;
+  Diagnostics& diagnostics = compilation_.diagnostics;
+  int here = compilation_.code_buffer.code_size();
+  Symbol* label = symbols.local_scope().Find(name);
+  if (label != nullptr && label->kind != SymbolKind::kLabel) {
+    diagnostics.ReportAt("type mismatch error", position.column, position.line, position.file,
+                         kTypeMismatchCode);
+    return;
+  }
+  if (label != nullptr && label->Has(SymbolFlags::kDefined)) {
+    diagnostics.ReportAt(FormatMessage("duplicate label '%s'", {name}), position.column,
+                         position.line, position.file, kDuplicateLabelCode);
+    return;
+  }
+  if (label == nullptr) {
+    label = symbols.SymbolCreate(symbols.local_scope(), name, 0, position).symbol;
+    label->kind = SymbolKind::kLabel;
+    label->type = SymbolType::kNone;
+  } else {
+    // Jumps made before the label was placed land here now.
+    ResolveTarget(label->offset, here);
+  }
+  label->offset = here;
+  label->flags |= kPlacedLabelFlags;
+  MarkPosition(ToByte(Opcode::JMP));
+}
+
+void Fixups::GotoLabel(int kind) {
+  Symbols& symbols = compilation_.symbols;
+  const Token& token = compilation_.lexer.token();
+  if (token.id != kTokIdentifier) {
+    compilation_.diagnostics.ReportHere(FormatMessage("Reserved keyword '%s'", {token.text}),
+                                        kReservedKeywordCode);
+  }
+  Symbol* label = symbols.local_scope().Find(token.text);
+  if (label != nullptr && label->kind != SymbolKind::kLabel) {
+    compilation_.diagnostics.ReportHere("type mismatch error", kTypeMismatchCode);
+  } else if (label != nullptr) {
+    label->flags |= SymbolFlags::kUsed;
+    EmitJump(false, label->offset, kind);
+  } else {
+    label = symbols.SymbolCreate(symbols.local_scope(), token.text, 0, token.position).symbol;
+    label->kind = SymbolKind::kLabel;
+    label->type = SymbolType::kNone;
+    label->flags = SymbolFlags::kUsed;
+    label->offset = EmitJump(false, -1, kind);
+  }
+  compilation_.lexer.NextToken();
+}
+
+void Fixups::ReferenceSymbol(Symbol& symbol) {
+  // The first reference gives an undefined symbol its pending id.
+  if (!symbol.Has(SymbolFlags::kDefined)) symbol.offset = AddReference(symbol.offset);
+  compilation_.code_buffer.EmitWordInRange(symbol.offset);
 }
 
 }  // namespace zu32

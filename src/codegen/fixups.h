@@ -6,11 +6,15 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "source/token.h"
 
 namespace zu32 {
 
 class Compilation;
+struct Symbol;
 
 struct Fixup {
   bool valid = true;
@@ -69,6 +73,14 @@ class Fixups {
   void ClearJumps();
   void ResolveJumps(int body_start);
   void ResolveReferences();
+
+  // Named labels of the body being compiled: a label placed here, and a
+  // jump of `kind` to the label the current token names (which is skipped).
+  void DefineLabel(std::string_view name, const SourcePosition& position);
+  void GotoLabel(int kind);
+  // The operand of CALL, MENU and MENUSTR: the symbol's offset once it is
+  // defined, else a reference patched when it is.
+  void ReferenceSymbol(Symbol& symbol);
 
   // While set (an assignment's right side, a return value, the branches of
   // `iif`), jumps carry a value in acc: no NOT absorption, no threading.

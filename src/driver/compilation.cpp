@@ -9,11 +9,14 @@ Compilation::Compilation(Platform& host, std::ostream& out, std::istream& in)
       files(*this),
       reader(*this),
       lexer(*this),
+      preprocessor(*this),
       code_buffer(*this),
       fixups(*this),
       symbols(*this),
       expressions(*this),
       declarations(*this),
-      calls(*this) {}
+      calls(*this),
+      statements(*this),
+      procedures(*this) {}
 
 }  // namespace zu32

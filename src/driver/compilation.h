@@ -18,8 +18,11 @@
 #include "parser/compile_context.h"
 #include "parser/declaration_compiler.h"
 #include "parser/expression_compiler.h"
+#include "parser/procedure_compiler.h"
+#include "parser/statement_compiler.h"
 #include "platform/platform.h"
 #include "source/lexer.h"
+#include "source/preprocessor.h"
 #include "source/source_reader.h"
 #include "symbols/keyword_table.h"
 #include "symbols/symbols.h"
@@ -54,6 +57,7 @@ class Compilation {
   FileTable files;
   SourceReader reader;
   Lexer lexer;
+  Preprocessor preprocessor;
   CompileContext compile_context = CompileContext::kTopLevel;
   CodeBuffer code_buffer;
   Fixups fixups;
@@ -61,6 +65,8 @@ class Compilation {
   ExpressionCompiler expressions;
   DeclarationCompiler declarations;
   CallCompiler calls;
+  StatementCompiler statements;
+  ProcedureCompiler procedures;
 };
 
 }  // namespace zu32

@@ -3,6 +3,7 @@
 #include "driver/compilation.h"
 #include "driver/file_names.h"
 #include "driver/output_file.h"
+#include "output/mac_file.h"
 
 namespace zu32 {
 
@@ -20,14 +21,10 @@ void SetUiMacroSymbol(Compilation& compilation) {
 
 void CreateCodeBuffer(Compilation& compilation) { compilation.code_buffer.Allocate(); }
 
-void CompileSource(Compilation& compilation) {
-  // The top-level compile loop goes here; until then the source is read to
-  // its end.
-  while (compilation.reader.current() != kEndOfInput) compilation.reader.NextChar();
-}
+void CompileSource(Compilation& compilation) { compilation.procedures.CompileSourceFile(); }
 
-void BuildPublics(Compilation& /*compilation*/) {
-  // The symbol table: the publics block.
+void BuildPublics(Compilation& compilation) {
+  compilation.symbols.PublicsBuild(compilation.procedures.code_body_opened());
 }
 
 void ResolveKeyDefinitionReferences(Compilation& /*compilation*/) {
@@ -60,8 +57,14 @@ void WriteMapSummary(Compilation& /*compilation*/) {
 
 void WriteOutput(Compilation& compilation) {
   if (compilation.diagnostics.error_count() > 0) return;
-  // The macro file, or with -b/-s the burn-in with its fall-back to
-  // separate interface files.
+  // With -b/-s the burn-in, with its fall-back to separate interface files,
+  // takes the place of the macro file.
+  if (compilation.options.burn_in) return;
+  if (compilation.options.debug_info) {
+    WriteMacFile(compilation, [&](int slot) { WriteDebugInfo(compilation, slot); });
+  } else {
+    WriteMacFile(compilation);
+  }
 }
 
 void OpenMainSource(Compilation& compilation) {

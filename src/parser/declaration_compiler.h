@@ -4,8 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
+#include "parser/operand.h"
+#include "source/token.h"
 #include "symbols/symbol.h"
 
 namespace zu32 {
@@ -21,8 +24,8 @@ class DeclarationCompiler {
   Symbol* DeclareIntegers(bool allow_proc);
   Symbol* DeclareStrings(bool allow_proc);
   void DeclareConstants();
-  // One `#define name value` pair.
-  void DefineConstant(std::string_view name, int32_t value);
+  // One `#define name value` pair; the current token is the name.
+  void DefineConstant();
   void DeclareRegister();
   void CompileLocalDeclarations();
   // [index] = expression, and the store; returns the right side's type.
@@ -34,7 +37,30 @@ class DeclarationCompiler {
   // as used.
   bool in_block = false;
 
+  // Seam to the procedure compiler, which owns `integer proc` and
+  // `string proc` (called with the return type). Unset, neither is compiled.
+  std::function<void(uint32_t return_type)> compile_procedure;
+
  private:
+  bool DeclaresGlobals() const;
+  SymbolScope& ConstantScope() const;
+  Symbol* CreateFromToken(bool global);
+  Symbol* DeclareConstantName();
+  int32_t CompileConstantValue();
+  void DeclareInteger(Symbol& symbol, bool global);
+  void DeclareInternalInteger(Symbol& symbol, bool global);
+  void CompileIntegerInitialiser(Symbol& symbol, bool global);
+  void CompileArrayList(Symbol& symbol);
+  void WriteArrayElement(Symbol& symbol, int32_t index, int32_t value);
+  void DeclareLocalString(Symbol& symbol);
+  void DeclareGlobalString(Symbol& symbol);
+  void AppendZeros(int count);
+  void WriteLong(int32_t offset, int32_t value);
+  void CompileSliceIndex();
+  void CompileElementAddress(const Symbol& target);
+  void PushDestination(const Symbol& target, const SourcePosition& at);
+  void EmitStore(const Symbol& target, Operand& right, bool slice);
+
   Compilation& compilation_;
 };
 

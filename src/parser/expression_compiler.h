@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "codegen/instruction_set.h"
 #include "parser/operand.h"
 #include "source/token.h"
 #include "symbols/symbol.h"
@@ -79,7 +80,57 @@ class ExpressionCompiler {
   bool comparison_seen() const { return comparison_seen_; }
   void set_comparison_seen(bool seen) { comparison_seen_ = seen; }
 
+  // Folds a comparison of two constant strings (a character counts as a
+  // one-character text) to 0 or 1; releases both texts.
+  int CompareConstantStrings(Operand& right, Operand& left, int operator_id);
+
  private:
+  // Primaries and operators.
+  void CompilePrimary(Operand& operand);
+  void CompileNumberLiteral(Operand& operand);
+  void CompileStringLiteral(Operand& operand);
+  void CompileUnary(Operand& operand);
+  void CompileRightOperand(Operand& right, int operator_id);
+  void ApplyBinaryOperator(Operand& left);
+  void ApplyIntegerOperator(Operand& left, int operator_id, int after_left);
+  // `left_type` is the left's type before reduction, `push_at` where the
+  // left operand was pushed.
+  void EmitIntegerOperator(Operand& left, uint32_t left_type, Operand& right, int operator_id,
+                           int after_left, int push_at);
+  void FoldIntegerOperator(Operand& left, const Operand& right, int operator_id);
+  void ApplyStringOperator(Operand& left, int operator_id);
+  void Concatenate(Operand& left);
+  void CompareStrings(Operand& left, int operator_id);
+  void CompileInList(Operand& subject);
+  void CompileInItem(const Operand& subject, const HeldTemporary& held, int& range_label);
+  // Makes `item` comparable with the subject; true when strings are compared.
+  bool MatchInItem(const Operand& subject, Operand& item);
+  void EmitCharToStringAtRunTime();
+
+  // Identifiers and built-in functions.
+  void CompileVariable(Operand& operand, Symbol& symbol);
+  void CompileConstantSymbol(Operand& operand, const Symbol& symbol);
+  void CompileArrayElement(Operand& operand, Symbol& symbol);
+  void CompileSubstring(Operand& operand, const Symbol& symbol);
+  int SubstringCapacity(const Symbol& symbol) const;
+  void CompileAbs(Operand& operand);
+  void CompileAsc(Operand& operand);
+  void CompileChr(Operand& operand);
+  void CompileIif(Operand& operand);
+  void CompileMinMax(Operand& operand, Opcode opcode);
+  void CompileStr(Operand& operand);
+  void CompileLength(Operand& operand);
+  void CompileSizeof(Operand& operand);
+  void CompileKeyname(Operand& operand);
+  void CompileColor(Operand& operand);
+  void CompileConfigSlot(Operand& operand, bool string_slot);
+  void CompileDefined(Operand& operand);
+  Symbol* ExpectVariableOfClass(uint32_t class_bits, const char* message);
+
+  void SetConstant(Operand& operand, uint32_t type, int32_t value);
+  void Advance();
+  const Token& token() const;
+
   Compilation& compilation_;
   TemporaryArea temps_;
   TemporaryArea saved_temps_;

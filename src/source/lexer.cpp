@@ -96,6 +96,8 @@ constexpr std::array<uint8_t, 257> kCharClass = BuildClassTable();
 
 int CharClassOf(int c) { return kCharClass[static_cast<size_t>(c)]; }
 
+int DefaultTokenOfClass(int char_class) { return kDefaultId[static_cast<size_t>(char_class)]; }
+
 int Lexer::Current() const { return compilation_.reader.current(); }
 
 void Lexer::Advance() { compilation_.reader.NextChar(); }

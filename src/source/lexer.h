@@ -71,5 +71,7 @@ class Lexer {
 
 // The class of each byte value and of the end of input (index 256).
 int CharClassOf(int c);
+// The token id a class gives when it stands alone.
+int DefaultTokenOfClass(int char_class);
 
 }  // namespace zu32

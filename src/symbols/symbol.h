@@ -52,8 +52,16 @@ struct SymbolType {
   static constexpr uint32_t kVarParameter = 0x800;
 };
 
-// One parameter of a procedure; the procedure compiler fills it in.
-struct ParameterDescriptor {};
+// One parameter of a procedure: its type word (18 integer, 0x428 string,
+// 0xC12 `var integer`, 0xC28 `var string`, 0x3400 keydef, 0x4400 cmdmap,
+// 0x6400 datadef, 0x7400 helpdef), which is also the argument kind of its
+// calls, and its passing mode. The procedure compiler fills them in.
+struct ParameterDescriptor {
+  uint32_t type = 0;
+  uint32_t mode = 0;
+
+  friend bool operator==(const ParameterDescriptor&, const ParameterDescriptor&) = default;
+};
 
 class SymbolScope;
 
@@ -88,6 +96,8 @@ struct Symbol {
   // members.
   int32_t value = 0;
   std::string text;
+  // Procedures: one descriptor per parameter in declaration order; the
+  // count is the vector's size.
   std::vector<ParameterDescriptor> parameters;
   std::unique_ptr<SymbolScope> members;
   Symbol* owner = nullptr;

@@ -129,8 +129,9 @@ TEST_F(MenuTest, QuestionMarkShowsUsageAndSucceeds) {
 
 TEST_F(MenuTest, CompileAsksForTheSource) {
   EXPECT_EQ(run.Run({}, "C\nhello\n"), 0);
-  EXPECT_EQ(run.Output(),
-            Banner() + kMenu + "Choice: \nName of source file to compile: \nFile: /work/hello.s\n");
+  EXPECT_EQ(run.Output(), Banner() + kMenu +
+                              "Choice: \nName of source file to compile: \nFile: /work/hello.s.\n"
+                              "Writing output to file '/work/hello.mac'\n");
 }
 
 TEST_F(MenuTest, EmptySourceNameEndsTheRun) {
@@ -141,14 +142,16 @@ TEST_F(MenuTest, EmptySourceNameEndsTheRun) {
 TEST_F(MenuTest, OtherAnswersShowTheMenuAgain) {
   EXPECT_EQ(run.Run({}, "x\nc\nhello.s\n"), 0);
   EXPECT_EQ(run.Output(), Banner() + kMenu + "Choice: \n" + kMenu +
-                              "Choice: \nName of source file to compile: \nFile: /work/hello.s\n");
+                              "Choice: \nName of source file to compile: \nFile: /work/hello.s.\n"
+                              "Writing output to file '/work/hello.mac'\n");
 }
 
 TEST_F(MenuTest, LongChoiceLeavesTheRestForTheNextQuestion) {
   // Nine characters make the choice; the rest is the answer to the next one.
   EXPECT_EQ(run.Run({}, "c23456789hello.s\n"), 0);
-  EXPECT_EQ(run.Output(),
-            Banner() + kMenu + "Choice: \nName of source file to compile: \nFile: /work/hello.s\n");
+  EXPECT_EQ(run.Output(), Banner() + kMenu +
+                              "Choice: \nName of source file to compile: \nFile: /work/hello.s.\n"
+                              "Writing output to file '/work/hello.mac'\n");
 }
 
 TEST_F(MenuTest, BurnInAsksForInterfaceAndEditor) {
@@ -175,7 +178,8 @@ class CompileOneTest : public testing::Test {
 
 TEST_F(CompileOneTest, ShowsTheSourceAndSucceeds) {
   EXPECT_EQ(run.Run({"hello.s"}), 0);
-  EXPECT_EQ(run.Output(), Banner() + "\nFile: /work/hello.s\n");
+  EXPECT_EQ(run.Output(),
+            Banner() + "\nFile: /work/hello.s.\nWriting output to file '/work/hello.mac'\n");
 }
 
 TEST_F(CompileOneTest, MissingSourceEndsTheRun) {
@@ -196,7 +200,7 @@ TEST_F(CompileOneTest, BadDefineValueFailsTheRunAndErasesTheOldOutput) {
   run.platform.AddFile("/work/hello.mac", "old");
   EXPECT_EQ(run.Run({"-dX=abc", "hello.s"}), 2);
   EXPECT_EQ(run.Output(),
-            Banner() + "Error   2205  (0,0)      invalid number\n\nFile: /work/hello.s\n");
+            Banner() + "Error   2205  (0,0)      invalid number\n\nFile: /work/hello.s.\n");
   EXPECT_FALSE(run.platform.HasFile("/work/hello.mac"));
 }
 
@@ -209,6 +213,7 @@ TEST_F(CompileOneTest, SuccessfulRunLeavesTheOldOutputAlone) {
 struct SourceCase {
   std::vector<std::string> args;
   const char* file;
+  const char* output;  // none with burn-in
 };
 
 class SourceExtensionTest : public testing::TestWithParam<SourceCase> {};
@@ -221,16 +226,23 @@ TEST_P(SourceExtensionTest, DefaultsByMode) {
   std::vector<std::string> args = GetParam().args;
   args.insert(args.begin(), "-q");
   EXPECT_EQ(run.Run(args), 0);
-  EXPECT_EQ(run.Output(), std::string("\nFile: ") + GetParam().file + "\n");
+  std::string expected = std::string("\nFile: ") + GetParam().file + "\n";
+  // Only a compile without burn-in writes a macro file.
+  if (GetParam().output != nullptr) {
+    expected += std::string("Writing output to file '") + GetParam().output + "'\n";
+  }
+  EXPECT_EQ(run.Output(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SourceExtensionTest,
-    testing::Values(SourceCase{{"a"}, "/work/a.s"}, SourceCase{{"-b", "a"}, "/work/a.ui"},
-                    SourceCase{{"-sdir", "a"}, "/work/a.ui"}, SourceCase{{"-i", "a"}, "/work/a.si"},
-                    SourceCase{{"-i", "-b", "a"}, "/work/a.ui"},
-                    SourceCase{{"-b", "a.s"}, "/work/a.s"}, SourceCase{{"a.txt"}, "/work/a.txt"},
-                    SourceCase{{"\"a\""}, "/work/a.s"}));
+INSTANTIATE_TEST_SUITE_P(Cases, SourceExtensionTest,
+                         testing::Values(SourceCase{{"a"}, "/work/a.s", "/work/a.mac"},
+                                         SourceCase{{"-b", "a"}, "/work/a.ui", nullptr},
+                                         SourceCase{{"-sdir", "a"}, "/work/a.ui", nullptr},
+                                         SourceCase{{"-i", "a"}, "/work/a.si", "/work/a.mac"},
+                                         SourceCase{{"-i", "-b", "a"}, "/work/a.ui", nullptr},
+                                         SourceCase{{"-b", "a.s"}, "/work/a.s", nullptr},
+                                         SourceCase{{"a.txt"}, "/work/a.txt", "/work/a.mac"},
+                                         SourceCase{{"\"a\""}, "/work/a.s", "/work/a.mac"}));
 
 struct MapCase {
   std::vector<std::string> args;

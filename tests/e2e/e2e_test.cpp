@@ -5,12 +5,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "driver/console.h"
 #include "driver/driver.h"
+#include "output/mac_file_listing.h"
 #include "platform/platform.h"
 
 namespace zu32 {
@@ -41,9 +43,10 @@ std::string HexToBytes(const std::string& hex) {
   std::string bytes;
   int pending = -1;
   for (char c : hex) {
-    int digit = std::isxdigit(static_cast<unsigned char>(c))
-                    ? (std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : (c | 0x20) - 'a' + 10)
-                    : -1;
+    int digit =
+        std::isxdigit(static_cast<unsigned char>(c))
+            ? (std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : (c | 0x20) - 'a' + 10)
+            : -1;
     if (digit < 0) continue;
     if (pending < 0) {
       pending = digit;
@@ -98,6 +101,18 @@ class ScopedDirectory {
   fs::path previous_;
 };
 
+std::span<const uint8_t> AsBytes(const std::string& bytes) {
+  return {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()};
+}
+
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
+  if (from.empty()) return text;
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
 bool IsCaseControlFile(const std::string& name) {
   return name == "args" || name == "stdin" || name == "absent" || name.rfind("expected_", 0) == 0;
 }
@@ -128,6 +143,10 @@ TEST_P(EndToEndTest, MatchesConsoleExitCodeAndFiles) {
   std::string console = out.str();
   const std::string banner = BannerText() + "\n";
   if (console.rfind(banner, 0) == 0) console.replace(0, banner.size(), "<banner>\n");
+  // File names are shown as absolute paths inside the run directory.
+  for (const std::string& directory : {fs::current_path().string(), run.path().string()}) {
+    console = ReplaceAll(console, directory, "<dir>");
+  }
   EXPECT_EQ(console, ReadFile(source / "expected_stdout"));
   EXPECT_EQ(code, std::stoi(ReadFile(source / "expected_exit")));
 
@@ -140,7 +159,13 @@ TEST_P(EndToEndTest, MatchesConsoleExitCodeAndFiles) {
         expected = HexToBytes(expected);
       }
       ASSERT_TRUE(fs::exists(run.path() / name)) << name << " was not written";
-      EXPECT_EQ(BytesToHex(ReadFile(run.path() / name)), BytesToHex(expected)) << name;
+      std::string actual = ReadFile(run.path() / name);
+      EXPECT_EQ(BytesToHex(actual), BytesToHex(expected)) << name;
+      if (entry.path().extension() == ".hex" && actual != expected) {
+        ADD_FAILURE() << "expected " << name << ":\n"
+                      << DescribeMacFile(AsBytes(expected)) << "actual:\n"
+                      << DescribeMacFile(AsBytes(actual));
+      }
     }
   }
   if (fs::exists(source / "absent")) {

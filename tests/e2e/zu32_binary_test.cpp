@@ -48,17 +48,23 @@ TEST(Zu32BinaryTest, UsageSwitchPrintsTheUsageAndFails) {
   EXPECT_EQ(run.output, BannerText() + "\n" + kUsageText);
 }
 
-TEST(Zu32BinaryTest, ExampleMacroShowsItsFileLine) {
+TEST(Zu32BinaryTest, ExampleMacroCompilesToAMacroFile) {
   // A copy, so that nothing is written beside the shipped example.
   std::filesystem::path directory = std::filesystem::temp_directory_path() / "zu32_binary_test";
+  std::filesystem::remove_all(directory);
   std::filesystem::create_directories(directory);
   std::filesystem::path source = directory / "hello.s";
+  std::filesystem::path output = directory / "hello.mac";
   std::filesystem::copy_file(std::string(ZU32_SOURCE_DIR) + "/examples/hello.s", source,
                              std::filesystem::copy_options::overwrite_existing);
   ProgramRun run = RunProgram("-q \"" + source.string() + "\"");
+  bool written = std::filesystem::exists(output);
   std::filesystem::remove_all(directory);
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(run.output, "\nFile: " + source.string() + "\n");
+  // One procedure body, one progress dot.
+  EXPECT_EQ(run.output,
+            "\nFile: " + source.string() + ".\nWriting output to file '" + output.string() + "'\n");
+  EXPECT_TRUE(written);
 }
 
 }  // namespace

@@ -1,0 +1,30 @@
+#include "config/editor_variable_lookup.h"
+
+#include "driver/compilation.h"
+#include "driver/format_message.h"
+
+namespace zu32 {
+
+namespace {
+
+constexpr int kVariableExpectedCode = 336;
+constexpr int kNotUsedCode = 108;
+
+}  // namespace
+
+const EditorVariable* LookUpEditorVariable(Compilation& compilation) {
+  const EditorVariable* variable =
+      FindEditorVariable(compilation.lexer.token().text, compilation.internal_mode);
+  if (variable == nullptr) {
+    compilation.diagnostics.ReportHere("configuration variable expected", kVariableExpectedCode);
+    return nullptr;
+  }
+  if (!variable->IsUsed()) {
+    compilation.diagnostics.ReportHere(FormatMessage("'%s' not used in the Win32 version. %s",
+                                                     {variable->name, variable->not_used_text}),
+                                       kNotUsedCode);
+  }
+  return variable;
+}
+
+}  // namespace zu32

@@ -1,0 +1,90 @@
+#include "output/mac_file.h"
+
+#include "driver/compilation.h"
+#include "driver/output_file.h"
+#include "output/packed_text.h"
+
+namespace zu32 {
+
+namespace {
+
+constexpr int kTooManyFilesCode = 347;
+
+void PutWord(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
+  bytes[at] = static_cast<uint8_t>(value);
+  bytes[at + 1] = static_cast<uint8_t>(value >> 8);
+}
+
+void PutLong(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
+  for (size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+// A section's size, and its start as a 16-bit offset widened with its sign.
+void PutSection(std::vector<uint8_t>& header, size_t at, size_t size, size_t start) {
+  PutWord(header, at, static_cast<uint32_t>(size));
+  auto widened = static_cast<int32_t>(static_cast<int16_t>(static_cast<uint16_t>(start)));
+  PutLong(header, at + 2, static_cast<uint32_t>(widened));
+}
+
+// Copies `bytes` to `at` and returns the offset after them.
+size_t Place(std::vector<uint8_t>& file, size_t at, std::span<const uint8_t> bytes) {
+  for (size_t i = 0; i < bytes.size(); ++i) file[at + i] = bytes[i];
+  return at + bytes.size();
+}
+
+}  // namespace
+
+std::vector<uint8_t> BuildMacFile(const MacFileParts& parts) {
+  std::span<const uint8_t> key_tables = parts.key_table_area;
+  if (key_tables.size() <= kEmptyKeyTableAreaSize) key_tables = {};
+  PackedText packed = PackTextLines(parts.later_header_lines);
+  size_t text_bytes = parts.header_text.size() + packed.bytes.size();
+
+  std::span<const uint8_t> header_text(reinterpret_cast<const uint8_t*>(parts.header_text.data()),
+                                       parts.header_text.size());
+  std::vector<uint8_t> file(
+      kMacHeaderSize + text_bytes + key_tables.size() + parts.publics.size() + parts.code.size(),
+      0);
+  Place(file, 0, kMacSignature);
+  file[kMacSignature.size()] = kMacFileKind;
+  for (size_t i = 0; i < parts.entry_points.size(); ++i) {
+    PutLong(file, kMacEntryPointsOffset + 4 * i, static_cast<uint32_t>(parts.entry_points[i]));
+  }
+  size_t publics_start = key_tables.size();
+  size_t code_start = publics_start + parts.publics.size();
+  PutSection(file, kMacKeyTableSectionOffset, key_tables.size(), 0);
+  PutSection(file, kMacPublicsSectionOffset, parts.publics.size(), publics_start);
+  PutSection(file, kMacCodeSectionOffset, parts.code.size(), code_start);
+  PutWord(file, kMacTextBytesOffset, static_cast<uint32_t>(text_bytes));
+  PutLong(file, kMacHeaderTextSizeOffset, static_cast<uint32_t>(parts.header_text.size()));
+
+  size_t at = Place(file, kMacHeaderSize, header_text);
+  at = Place(file, at, packed.bytes);
+  at = Place(file, at, key_tables);
+  at = Place(file, at, parts.publics);
+  Place(file, at, parts.code);
+  return file;
+}
+
+void WriteMacFile(Compilation& compilation, const std::function<void(int slot)>& append) {
+  if (compilation.diagnostics.error_count() > 0) return;
+  if (compilation.reader.state().file_index != 0) {
+    compilation.diagnostics.ReportPlain("Too many files", kTooManyFilesCode);
+    return;
+  }
+  MacFileParts parts;
+  parts.entry_points = compilation.symbols.EntryPoints();
+  parts.header_text = compilation.procedures.header_text();
+  parts.later_header_lines = compilation.procedures.later_header_lines();
+  parts.publics = compilation.symbols.publics_block();
+  parts.code = compilation.code_buffer.bytes();
+
+  int slot = OpenOutputFile(compilation);
+  if (slot == -1) return;
+  std::vector<uint8_t> file = BuildMacFile(parts);
+  compilation.files.WriteBytes(file.size(), file.data(), slot);
+  if (append) append(slot);
+  compilation.files.SetDeleteOnClose(slot, false);
+}
+
+}  // namespace zu32

@@ -1,0 +1,50 @@
+// The compiled macro file the editor loads: a fixed 50-byte header, the
+// texts of the `$` lines, the key tables, the publics block and the code.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zu32 {
+
+class Compilation;
+
+inline constexpr size_t kMacHeaderSize = 50;
+// The signature and version every compiled file and configuration image
+// begins with.
+inline constexpr std::array<uint8_t, 9> kMacSignature = {0xFF, 0xFF, 'D',  'r', 'o',
+                                                         'm',  'k',  0x90, 0x30};
+inline constexpr uint8_t kMacFileKind = 0;
+// A key-table area of this size holds no table and is left out of the file.
+inline constexpr size_t kEmptyKeyTableAreaSize = 10;
+
+// Header offsets.
+inline constexpr size_t kMacEntryPointsOffset = 10;
+inline constexpr size_t kMacKeyTableSectionOffset = 26;
+inline constexpr size_t kMacPublicsSectionOffset = 32;
+inline constexpr size_t kMacCodeSectionOffset = 38;
+inline constexpr size_t kMacTextBytesOffset = 44;
+inline constexpr size_t kMacHeaderTextSizeOffset = 46;
+
+struct MacFileParts {
+  std::array<int32_t, 4> entry_points{-1, -1, -1, -1};
+  std::string_view header_text;
+  std::span<const std::string> later_header_lines;
+  std::span<const uint8_t> key_table_area;
+  std::span<const uint8_t> publics;
+  std::span<const uint8_t> code;
+};
+
+std::vector<uint8_t> BuildMacFile(const MacFileParts& parts);
+
+// Writes OutputName when no error was counted. `append` may add to the
+// file (the debugger information) before it is kept.
+void WriteMacFile(Compilation& compilation, const std::function<void(int slot)>& append = {});
+
+}  // namespace zu32

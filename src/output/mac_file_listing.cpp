@@ -1,0 +1,109 @@
+#include "output/mac_file_listing.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "codegen/instruction_set.h"
+#include "driver/format_message.h"
+#include "output/mac_file.h"
+
+namespace zu32 {
+
+namespace {
+
+constexpr std::array<std::string_view, 4> kEntryNames = {"Main", "WhenLoaded", "WhenPurged",
+                                                         "MainMenu"};
+constexpr size_t kPublicsHeaderSize = 4;
+constexpr size_t kPublicEntryNameOffset = 14;
+
+uint32_t Word(std::span<const uint8_t> bytes, size_t at) {
+  if (at + 2 > bytes.size()) return 0;
+  return bytes[at] | (bytes[at + 1] << 8);
+}
+
+int32_t Long(std::span<const uint8_t> bytes, size_t at) {
+  if (at + 4 > bytes.size()) return 0;
+  uint32_t value = 0;
+  for (size_t i = 0; i < 4; ++i) value |= static_cast<uint32_t>(bytes[at + i]) << (8 * i);
+  return static_cast<int32_t>(value);
+}
+
+std::string Quoted(std::span<const uint8_t> bytes) {
+  std::string text = "\"";
+  for (uint8_t byte : bytes) {
+    if (byte >= 0x20 && byte < 0x7f && byte != '"' && byte != '\\') {
+      text += static_cast<char>(byte);
+    } else {
+      text += FormatMessage("\\x%02x", {byte});
+    }
+  }
+  return text + "\"";
+}
+
+std::span<const uint8_t> Slice(std::span<const uint8_t> bytes, size_t from, size_t count) {
+  if (from >= bytes.size()) return {};
+  return bytes.subspan(from, std::min(count, bytes.size() - from));
+}
+
+std::string DescribePublics(std::span<const uint8_t> block) {
+  std::string text =
+      FormatMessage("publics block: %d bytes, %d entries\n", {Word(block, 0), Word(block, 2)});
+  size_t at = kPublicsHeaderSize;
+  while (at + kPublicEntryNameOffset <= block.size()) {
+    uint32_t following = Word(block, at);
+    size_t length = block[at + kPublicEntryNameOffset - 1];
+    std::string name(reinterpret_cast<const char*>(block.data()) + at + kPublicEntryNameOffset,
+                     std::min(length, block.size() - at - kPublicEntryNameOffset));
+    text += FormatMessage("  %s: offset %d, kind %d\n",
+                          {name, static_cast<int32_t>(Word(block, at + 2)), block[at + 4]});
+    if (following == 0) break;
+    at += 2 + following;
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string DescribeMacFile(std::span<const uint8_t> file) {
+  if (file.size() < kMacHeaderSize) {
+    return FormatMessage("not a compiled macro file: %d bytes\n", {file.size()});
+  }
+  std::string text = "signature: " + Quoted(Slice(file, 0, 7)) +
+                     FormatMessage(", version %d, kind %d\n", {Word(file, 7), file[9]});
+  for (size_t i = 0; i < kEntryNames.size(); ++i) {
+    text += FormatMessage("entry %s: %ld\n",
+                          {kEntryNames[i], Long(file, kMacEntryPointsOffset + 4 * i)});
+  }
+  auto section = [&](std::string_view name, size_t at) {
+    text += FormatMessage("section %s: size %d, start %ld\n",
+                          {name, Word(file, at), Long(file, at + 2)});
+  };
+  section("key tables", kMacKeyTableSectionOffset);
+  section("publics", kMacPublicsSectionOffset);
+  section("code", kMacCodeSectionOffset);
+  size_t text_bytes = Word(file, kMacTextBytesOffset);
+  size_t header_text = static_cast<size_t>(Long(file, kMacHeaderTextSizeOffset));
+  text += FormatMessage("texts: %d bytes, header text %ld\n", {text_bytes, header_text});
+  text += "header text: " + Quoted(Slice(file, kMacHeaderSize, header_text)) + "\n";
+  if (text_bytes > header_text) {
+    text += FormatMessage("packed lines: %d bytes\n", {text_bytes - header_text});
+  }
+
+  size_t sections = kMacHeaderSize + text_bytes;
+  size_t key_start = sections + static_cast<size_t>(Long(file, kMacKeyTableSectionOffset + 2));
+  size_t publics_start = sections + static_cast<size_t>(Long(file, kMacPublicsSectionOffset + 2));
+  size_t code_start = sections + static_cast<size_t>(Long(file, kMacCodeSectionOffset + 2));
+  if (Word(file, kMacKeyTableSectionOffset) > 0) {
+    text += FormatMessage("key tables at file offset %d\n", {key_start});
+  }
+  text += DescribePublics(Slice(file, publics_start, Word(file, kMacPublicsSectionOffset)));
+  std::span<const uint8_t> code = Slice(file, code_start, Word(file, kMacCodeSectionOffset));
+  text += FormatMessage("code: %d bytes\n", {code.size()});
+  text += DisassembleListing(code);
+  size_t end = code_start + code.size();
+  if (file.size() > end) text += FormatMessage("%d bytes after the code\n", {file.size() - end});
+  return text;
+}
+
+}  // namespace zu32

@@ -1,0 +1,14 @@
+// A readable account of a compiled macro file: header fields, sections,
+// texts, publics and a listing of the code. Used by the disassembler tool
+// and by tests that show why two files differ.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace zu32 {
+
+std::string DescribeMacFile(std::span<const uint8_t> file);
+
+}  // namespace zu32

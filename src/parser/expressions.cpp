@@ -1,0 +1,320 @@
+// The expression driver, its entry points, the primary forms and the unary
+// operators, and the conversions between characters and strings.
+#include <optional>
+#include <string>
+
+#include "driver/compilation.h"
+#include "driver/format_message.h"
+#include "parser/expect.h"
+#include "parser/expression_compiler.h"
+#include "parser/operator_table.h"
+#include "source/literals.h"
+
+namespace zu32 {
+
+namespace {
+
+constexpr int kTypeMismatchCode = 302;
+constexpr int kNumericExpectedCode = 336;
+constexpr int kConstantExpectedCode = 211;
+constexpr int kStringOrNumericCode = 345;
+constexpr int kComparisonRequiredCode = 226;
+constexpr int kUnknownOperandCode = 204;
+
+}  // namespace
+
+const Token& ExpressionCompiler::token() const { return compilation_.lexer.token(); }
+
+void ExpressionCompiler::Advance() { compilation_.lexer.NextToken(); }
+
+void ExpressionCompiler::SetConstant(Operand& operand, uint32_t type, int32_t value) {
+  operand.type = type;
+  operand.is_const = true;
+  operand.value = value;
+  operand.len = 4;
+  operand.truth_pending = 0;
+}
+
+// expression = primary { binary-operator primary }
+uint32_t ExpressionCompiler::CompileExpression(Operand& operand) {
+  const bool saved_reserved = temps_.temp_reserved;
+  temps_.temp_reserved = false;
+  operand.truth_pending = 0;
+  comparison_seen_ = true;
+  CompilePrimary(operand);
+  while (IsBinaryOperator(token().id)) ApplyBinaryOperator(operand);
+  temps_.temp_reserved = saved_reserved;
+  return operand.type;
+}
+
+uint32_t ExpressionCompiler::CompileNumericExpression(Operand& operand) {
+  const SourcePosition start = token().position;
+  CompileExpression(operand);
+  if (!operand.IsIntegerClass()) {
+    compilation_.diagnostics.ReportAt("numeric expression expected", start.column, start.line,
+                                      start.file, kNumericExpectedCode);
+  }
+  return operand.type;
+}
+
+int32_t ExpressionCompiler::CompileConstantExpression() {
+  const SourcePosition start = token().position;
+  const int mark = compilation_.code_buffer.code_size();
+  Operand operand;
+  CompileExpression(operand);
+  if (!operand.is_const) {
+    compilation_.diagnostics.ReportAt("constant expression expected", start.column, start.line,
+                                      start.file, kConstantExpectedCode);
+  }
+  ReleaseOperandText(operand);
+  compilation_.code_buffer.Rewind(mark);
+  return operand.value;
+}
+
+uint32_t ExpressionCompiler::CompileStringOrNumeric(Operand& operand) {
+  const SourcePosition start = token().position;
+  CompileExpression(operand);
+  if (operand.IsChar()) CharToString(operand, true);
+  if (!operand.IsIntegerClass() && !operand.IsStringClass()) {
+    compilation_.diagnostics.ReportAt("String or Numeric expression expected", start.column,
+                                      start.line, start.file, kStringOrNumericCode);
+  }
+  return operand.type;
+}
+
+int32_t ExpressionCompiler::CompileStringExpression(Operand& operand) {
+  CompileExpression(operand);
+  if (!operand.IsStringClass()) {
+    compilation_.diagnostics.ReportHere("type mismatch error", kTypeMismatchCode);
+  }
+  if (operand.IsChar()) CharToString(operand, true);
+  return operand.len;
+}
+
+// parenthesised = "(" expression ")"
+uint32_t ExpressionCompiler::CompileParenthesised(Operand& operand, SourcePosition* inner) {
+  ExpectPunctuation(compilation_, kTokLeftParen);
+  if (inner != nullptr) *inner = token().position;
+  CompileExpression(operand);
+  ExpectPunctuation(compilation_, kTokRightParen);
+  return operand.type;
+}
+
+void ExpressionCompiler::CompileCondition() {
+  const SourcePosition start = token().position;
+  Operand condition;
+  CompileNumericExpression(condition);
+  ReleaseOperandText(condition);
+  if (!comparison_seen_) {
+    compilation_.diagnostics.ReportAt("Comparison required in expression", start.column, start.line,
+                                      start.file, kComparisonRequiredCode);
+  }
+}
+
+void ExpressionCompiler::ReduceTruth(Operand& operand) {
+  if (operand.truth_pending == 0 || operand.type != kTypeInt) return;
+  compilation_.code_buffer.EmitOpcode(Opcode::TOBOOL);
+  operand.type = kTypeTruth;
+  operand.truth_pending = 0;
+}
+
+// primary = number | string | key | "(" expression ")" | unary primary
+//         | identifier ... | built-in function
+void ExpressionCompiler::CompilePrimary(Operand& operand) {
+  operand.code_start = compilation_.code_buffer.code_size();
+  operand.is_const = true;
+  operand.type = 0;
+  operand.truth_pending = 0;
+  switch (token().id) {
+    case kTokTilde:
+    case kTokNot:
+    case kTokMinus:
+    case kTokPlus:
+      CompileUnary(operand);
+      return;
+    case kTokIdentifier:
+      CompileIdentifier(operand);
+      return;
+    case kTokLeftParen:
+      CompileParenthesised(operand);
+      return;
+    case kTokNumber:
+      CompileNumberLiteral(operand);
+      return;
+    case kTokStringLiteral:
+      CompileStringLiteral(operand);
+      return;
+    case kTokAbs:
+    case kTokAsc:
+    case kTokChr:
+    case kTokIif:
+    case kTokMax:
+    case kTokMin:
+    case kTokStr:
+    case kTokLength:
+    case kTokSizeof:
+    case kTokKeyname:
+    case kTokColor:
+    case kTokChrset:
+    case kTokTabset:
+    case kTokCfgint:
+    case kTokCfgstr:
+    case kTokDefined:
+      CompileBuiltinFunction(operand);
+      return;
+    default:
+      // Key literals (<F1>) need the key names, which this compiler does
+      // not know yet; until then they are no operand.
+      operand.value = 0;
+      compilation_.diagnostics.ReportHere(FormatMessage("Unknown operand '%s'", {token().text}),
+                                          kUnknownOperandCode);
+      return;
+  }
+}
+
+void ExpressionCompiler::CompileNumberLiteral(Operand& operand) {
+  const int32_t value = token().value;
+  SetConstant(operand, value == 0 || value == 1 ? kTypeTruth : kTypeInt, value);
+  compilation_.code_buffer.EmitLoadInteger(value);
+  Advance();
+}
+
+void ExpressionCompiler::CompileStringLiteral(Operand& operand) {
+  const std::string& text = token().text;
+  operand.len = static_cast<int32_t>(text.size());
+  if (IsExecutableContext(compilation_.compile_context) && text.size() == 1) {
+    operand.type = kTypeChar;
+    operand.value = static_cast<uint8_t>(text[0]);
+    compilation_.code_buffer.EmitLoadInteger(operand.value);
+  } else {
+    operand.type = kTypeString;
+    operand.text = text;
+    operand.value = 0;
+    operand.owns_text = true;
+    compilation_.code_buffer.EmitStringLiteral(text);
+  }
+  Advance();
+}
+
+// unary = ("~" | "not" | "-" | "+") primary
+void ExpressionCompiler::CompileUnary(Operand& operand) {
+  CodeBuffer& code = compilation_.code_buffer;
+  const int op = token().id;
+  const SourcePosition at = token().position;
+  Advance();
+  CompilePrimary(operand);
+  if (!operand.IsIntegerClass()) {
+    compilation_.diagnostics.ReportAt("type mismatch error", at.column, at.line, at.file,
+                                      kTypeMismatchCode);
+  }
+  if (operand.is_const) {
+    ReleaseOperandText(operand);
+    const auto bits = static_cast<uint32_t>(operand.value);
+    int32_t value = operand.value;
+    uint32_t type = kTypeInt;
+    if (op == kTokTilde) value = static_cast<int32_t>(~bits);
+    if (op == kTokNot) {
+      value = operand.value == 0 ? 1 : 0;
+      type = kTypeTruth;
+    }
+    if (op == kTokMinus) value = static_cast<int32_t>(0u - bits);
+    code.Rewind(operand.code_start);
+    code.EmitLoadInteger(value);
+    SetConstant(operand, type, value);
+    return;
+  }
+  ReduceTruth(operand);
+  switch (op) {
+    case kTokPlus:
+      return;
+    case kTokNot:
+      code.EmitOpcode(Opcode::NOT);
+      return;
+    case kTokTilde:
+    case kTokMinus: {
+      const Opcode opcode = op == kTokTilde ? Opcode::BITNOT : Opcode::NEG;
+      if (code.LastOpcode() == ToByte(opcode)) {
+        code.DropLastInstruction();
+      } else {
+        code.EmitOpcode(opcode);
+      }
+      // The result is a plain integer, no longer a truth value to reduce.
+      operand.type = kTypeInt;
+      operand.truth_pending = 0;
+      return;
+    }
+    default:
+      compilation_.diagnostics.ReportInternal("Invalid Unary modifier");
+  }
+}
+
+void ExpressionCompiler::CharToString(Operand& operand, bool emit_code) {
+  CodeBuffer& code = compilation_.code_buffer;
+  if (operand.is_const) {
+    operand.text.assign(1, static_cast<char>(operand.value));
+    operand.owns_text = true;
+    operand.len = 1;
+    operand.type = kTypeString;
+    if (emit_code) {
+      code.Rewind(operand.code_start);
+      code.EmitStringLiteral(operand.text);
+    }
+    return;
+  }
+  if (emit_code) EmitCharToStringAtRunTime();
+  operand.len = 1;
+  operand.type = kTypeString;
+}
+
+void ExpressionCompiler::EmitCharToStringAtRunTime() {
+  CodeBuffer& code = compilation_.code_buffer;
+  // The one-character temporary can take no concatenation, so it leaves
+  // the level's concatenation state as it was.
+  const bool saved_reserved = temps_.temp_reserved;
+  code.EmitPush();
+  ReserveTemporary(1);
+  code.EmitOpcode(Opcode::SWAP);
+  code.EmitStoreString(1, kTypeChar);
+  temps_.temp_reserved = saved_reserved;
+}
+
+void ExpressionCompiler::StringToChar(Operand& operand, bool emit_code) {
+  CodeBuffer& code = compilation_.code_buffer;
+  if (operand.is_const) {
+    const int32_t first = operand.text.empty() ? 0 : static_cast<uint8_t>(operand.text[0]);
+    ReleaseOperandText(operand);
+    operand.value = first;
+    if (emit_code) {
+      code.Rewind(operand.code_start);
+      code.EmitLoadInteger(first);
+    }
+  } else if (emit_code) {
+    code.EmitOpcode(Opcode::INC);
+    code.EmitOpcode(Opcode::INC);
+    code.EmitOpcode(Opcode::LDBYTEIND);
+  }
+  operand.len = 1;
+  operand.type = kTypeChar;
+}
+
+int ExpressionCompiler::CompareConstantStrings(Operand& right, Operand& left, int operator_id) {
+  if (right.type == 0 || left.type == 0) {
+    ReleaseOperandText(right);
+    ReleaseOperandText(left);
+    return 0;
+  }
+  auto text_of = [](const Operand& operand) {
+    return operand.IsChar() ? std::string(1, static_cast<char>(operand.value)) : operand.text;
+  };
+  const int sign = CompareBytes(text_of(right), text_of(left));
+  ReleaseOperandText(right);
+  ReleaseOperandText(left);
+  std::optional<bool> holds = ComparisonHolds(sign, operator_id);
+  if (!holds) {
+    compilation_.diagnostics.ReportHere("type mismatch error", kTypeMismatchCode);
+    return 0;
+  }
+  return *holds ? 1 : 0;
+}
+
+}  // namespace zu32

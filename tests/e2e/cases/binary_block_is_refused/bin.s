@@ -1,0 +1,7 @@
+binary
+  proc Far() : 0
+  7
+end
+
+proc Main()
+end

@@ -1,0 +1,5 @@
+$ hello
+$ aaa
+$ ab
+proc Main()
+end

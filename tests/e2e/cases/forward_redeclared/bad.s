@@ -1,0 +1,4 @@
+forward proc f(integer a)
+
+proc f(string a)
+end

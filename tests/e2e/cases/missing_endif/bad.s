@@ -1,0 +1,4 @@
+proc Main()
+  if 1 > 0
+    halt
+end

@@ -1,0 +1,8 @@
+public proc Beta()
+end
+
+protected proc Alpha()
+end
+
+proc Main()
+end

@@ -1,0 +1,2 @@
+public proc Go(integer n)
+end

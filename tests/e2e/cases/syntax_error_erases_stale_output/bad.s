@@ -1,0 +1,3 @@
+proc Main()
+  5
+end

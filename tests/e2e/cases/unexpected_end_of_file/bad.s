@@ -1,0 +1,2 @@
+proc Main()
+  while 1 > 0

@@ -1,0 +1,124 @@
+#include "output/mac_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "output/mac_file_listing.h"
+#include "output/packed_text.h"
+
+namespace zu32 {
+namespace {
+
+std::string Hex(std::span<const uint8_t> bytes) {
+  std::string text;
+  for (uint8_t value : bytes) {
+    char byte[4];
+    std::snprintf(byte, sizeof(byte), "%02x", value);
+    if (!text.empty()) text += ' ';
+    text += byte;
+  }
+  return text;
+}
+
+const std::vector<uint8_t> kNoPublics = {0x04, 0x00, 0x00, 0x00};
+const std::vector<uint8_t> kGlobalData = {0x05, 0x00, 0x00, 0x00};
+
+TEST(MacFileTest, GlobalDataOnly) {
+  MacFileParts parts;
+  parts.publics = kNoPublics;
+  parts.code = kGlobalData;
+  std::vector<uint8_t> file = BuildMacFile(parts);
+  ASSERT_EQ(file.size(), 58u);
+  EXPECT_EQ(Hex(std::span(file).first(kMacHeaderSize)),
+            "ff ff 44 72 6f 6d 6b 90 30 00 "        // signature, version, kind
+            "ff ff ff ff ff ff ff ff ff ff ff ff "  // four absent entry points
+            "ff ff ff ff "
+            "00 00 00 00 00 00 "   // key tables: size 0, start 0
+            "04 00 00 00 00 00 "   // publics: size 4, start 0
+            "04 00 04 00 00 00 "   // code: size 4, start 4
+            "00 00 00 00 00 00");  // no texts
+  EXPECT_EQ(Hex(std::span(file).subspan(kMacHeaderSize)), "04 00 00 00 05 00 00 00");
+}
+
+TEST(MacFileTest, EntryPointsInHeaderOrder) {
+  MacFileParts parts;
+  parts.entry_points = {0x12, -1, 0x3456, -1};
+  parts.publics = kNoPublics;
+  std::vector<uint8_t> file = BuildMacFile(parts);
+  EXPECT_EQ(Hex(std::span(file).subspan(kMacEntryPointsOffset, 16)),
+            "12 00 00 00 ff ff ff ff 56 34 00 00 ff ff ff ff");
+}
+
+TEST(MacFileTest, FirstDollarLineFollowsTheHeader) {
+  MacFileParts parts;
+  parts.header_text = "hello";
+  parts.publics = kNoPublics;
+  std::vector<uint8_t> file = BuildMacFile(parts);
+  EXPECT_EQ(Hex(std::span(file).subspan(kMacTextBytesOffset, 6)), "05 00 05 00 00 00");
+  EXPECT_EQ(Hex(std::span(file).subspan(kMacHeaderSize, 9)), "68 65 6c 6c 6f 04 00 00 00");
+}
+
+TEST(MacFileTest, LaterDollarLinesArePackedAfterTheHeaderText) {
+  std::vector<std::string> later = {"aaa", "ab"};
+  MacFileParts parts;
+  parts.header_text = "T";
+  parts.later_header_lines = later;
+  parts.publics = kNoPublics;
+  std::vector<uint8_t> file = BuildMacFile(parts);
+  std::vector<uint8_t> packed = PackTextLines(later).bytes;
+  EXPECT_EQ(file[kMacTextBytesOffset], 1 + packed.size());
+  EXPECT_EQ(file[kMacHeaderTextSizeOffset], 1);
+  EXPECT_EQ(Hex(std::span(file).subspan(kMacHeaderSize + 1, packed.size())), Hex(packed));
+}
+
+TEST(MacFileTest, EmptyKeyTableAreaIsLeftOut) {
+  std::vector<uint8_t> empty_area(kEmptyKeyTableAreaSize, 0);
+  MacFileParts parts;
+  parts.key_table_area = empty_area;
+  parts.publics = kNoPublics;
+  std::vector<uint8_t> file = BuildMacFile(parts);
+  EXPECT_EQ(file.size(), kMacHeaderSize + kNoPublics.size());
+  EXPECT_EQ(file[kMacKeyTableSectionOffset], 0);
+}
+
+TEST(MacFileTest, SectionStartsWidenWithTheirSignBit) {
+  std::vector<uint8_t> key_tables(0x8000, 0x11);
+  MacFileParts parts;
+  parts.key_table_area = key_tables;
+  parts.publics = kNoPublics;
+  parts.code = kGlobalData;
+  std::vector<uint8_t> file = BuildMacFile(parts);
+  EXPECT_EQ(Hex(std::span(file).subspan(kMacKeyTableSectionOffset, 18)),
+            "00 80 00 00 00 00 04 00 00 80 ff ff 04 00 04 80 ff ff");
+  EXPECT_EQ(file.size(), kMacHeaderSize + 0x8000 + 8);
+}
+
+TEST(MacFileListingTest, ShowsHeaderPublicsAndCode) {
+  // One entry: 20 bytes follow its size word; offset 0, kind 1, eight
+  // reserved bytes, the name's length and the name.
+  std::vector<uint8_t> publics = {0x1A, 0x00, 0x01, 0x00, 0x14, 0x00, 0x00, 0x00, 0x01};
+  publics.insert(publics.end(), 8, 0);
+  publics.push_back(8);
+  for (char c : std::string("++main++")) publics.push_back(static_cast<uint8_t>(c));
+  const std::vector<uint8_t> code = {0xA5, 0x97};
+  MacFileParts parts;
+  parts.entry_points = {0, -1, -1, -1};
+  parts.publics = publics;
+  parts.code = code;
+  std::string listing = DescribeMacFile(BuildMacFile(parts));
+  EXPECT_NE(listing.find("entry Main: 0\n"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("++main++: offset 0, kind 1"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("LDONE"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("RETURN"), std::string::npos) << listing;
+}
+
+TEST(MacFileListingTest, ShortFileIsNamedAsSuch) {
+  std::vector<uint8_t> bytes = {0xFF, 0xFF};
+  EXPECT_EQ(DescribeMacFile(bytes), "not a compiled macro file: 2 bytes\n");
+}
+
+}  // namespace
+}  // namespace zu32
