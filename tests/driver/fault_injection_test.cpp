@@ -248,6 +248,68 @@ TEST(FaultInjectionTest, AfterAnErrorTheStaleMacroFileIsErasedAndTheMapKept) {
   EXPECT_TRUE(run.memory().HasFile("hello.map"));
 }
 
+// The same failures in a whole compile of hello.s with -m and -v.
+struct CompileFault {
+  const char* name;
+  HostCall call;  // ignored with a short write
+  int nth;
+  bool short_write;
+  std::string report;
+};
+
+void PrintTo(const CompileFault& c, std::ostream* os) { *os << c.name; }
+
+class CompileFaultTest : public testing::TestWithParam<CompileFault> {
+ protected:
+  CompileFaultTest() { memory_.AddFile("hello.s", "proc Main()\n  Message(\"hi\")\nend\n"); }
+
+  int Compile() {
+    std::istringstream in;
+    return RunCompiler({"zu32", "-q", "-!", "-m", "-v", "hello.s"}, in, out_, faulty_);
+  }
+
+  MemoryPlatform memory_;
+  FaultyPlatform faulty_{memory_};
+  std::ostringstream out_;
+};
+
+TEST_F(CompileFaultTest, WithoutFaultsBothFilesAreWritten) {
+  EXPECT_EQ(Compile(), 0);
+  EXPECT_TRUE(memory_.HasFile("hello.mac"));
+  EXPECT_TRUE(memory_.HasFile("hello.map"));
+}
+
+TEST_P(CompileFaultTest, EndsWithExitCodeTwoAndNoMacroFile) {
+  const CompileFault& c = GetParam();
+  if (c.short_write) {
+    faulty_.ShortWriteNth(c.nth);
+  } else {
+    faulty_.FailNth(c.call, c.nth);
+  }
+  EXPECT_EQ(Compile(), 2);
+  EXPECT_EQ(faulty_.injected_count(), 1);
+  EXPECT_NE(out_.str().find(c.report), std::string::npos) << out_.str();
+  EXPECT_FALSE(memory_.HasFile("hello.mac"));
+}
+
+// Calls of a run without faults: opens 1 source, 2 map, 3 macro file; the
+// macro file is written at once; closes 1 source, 2 macro file, 3 map.
+INSTANTIATE_TEST_SUITE_P(
+    Faults, CompileFaultTest,
+    testing::Values(CompileFault{"MapCannotBeCreated", HostCall::kOpen, 2, false,
+                                 ErrorLine(306, "Error creating file '/work/hello.map'")},
+                    CompileFault{"MacroFileCannotBeCreated", HostCall::kOpen, 3, false,
+                                 ErrorLine(306, "Error creating file '/work/hello.mac'")},
+                    CompileFault{"MacroFileWriteFails", HostCall::kWrite, 1, false,
+                                 ErrorLine(308, "Error writing file '/work/hello.mac'")},
+                    CompileFault{"DiskFull", HostCall::kWrite, 1, true,
+                                 ErrorLine(314, "Disk full")},
+                    CompileFault{"MacroFileCloseFails", HostCall::kClose, 2, false,
+                                 ErrorLine(307, "Error closing file '/work/hello.mac'")}),
+    [](const testing::TestParamInfo<CompileFault>& param) {
+      return std::string(param.param.name);
+    });
+
 TEST(FaultInjectionTest, ChildThatCannotStartStopsTheRemainingSources) {
   MemoryPlatform memory;
   FaultyPlatform faulty(memory);
