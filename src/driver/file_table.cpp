@@ -87,7 +87,11 @@ int FileTable::CreateMapFile(const std::string& path) {
   return slot;
 }
 
-int FileTable::CloseFile(int slot) {
+int FileTable::CloseFile(int slot) { return CloseSlot(slot, false); }
+
+int FileTable::CloseFinishedFile(int slot) { return CloseSlot(slot, true); }
+
+int FileTable::CloseSlot(int slot, bool keep_when_closed) {
   if (slot == -1) {
     compilation_.diagnostics.ReportInternal("Invalid file handle");
     return 0;
@@ -95,17 +99,22 @@ int FileTable::CloseFile(int slot) {
   Slot& record = slots_[static_cast<size_t>(slot)];
   if (!record.open) return 1;
   record.open = false;
-  int result = 1;
-  if (!platform().Close(record.handle)) {
-    ReportFileError("Error closing file '%s'", record.name, 307);
-    result = 0;
-  }
+  bool closed = platform().Close(record.handle);
   record.handle = Platform::kNoHandle;
+  if (!closed) {
+    // The report may end the run before the mark is looked at, and a file
+    // whose close failed may have lost bytes: unfinished output goes now.
+    if (record.delete_on_close) platform().Remove(record.name);
+    record.delete_on_close = false;
+    ReportFileError("Error closing file '%s'", record.name, 307);
+    return 0;
+  }
+  if (keep_when_closed) record.delete_on_close = false;
   if (record.delete_on_close && !platform().Remove(record.name)) {
     record.delete_on_close = false;
-    if (!EraseFile(record.name)) result = 0;
+    if (!EraseFile(record.name)) return 0;
   }
-  return result;
+  return 1;
 }
 
 int FileTable::WriteBytes(size_t count, const void* data, int slot) {
@@ -152,8 +161,8 @@ int64_t FileTable::SeekFile(int origin, int64_t offset, int slot) {
     return 0;
   }
   const Slot& record = slots_[static_cast<size_t>(slot)];
-  int64_t position = platform().Seek(record.handle, offset,
-                                     origin == 2 ? SeekOrigin::kEnd : SeekOrigin::kStart);
+  int64_t position =
+      platform().Seek(record.handle, offset, origin == 2 ? SeekOrigin::kEnd : SeekOrigin::kStart);
   if (position < 0) {
     ReportFileError("Seek error in file '%s'", record.name, 310);
     return 0;

@@ -34,8 +34,13 @@ class FileTable {
   // Creates the map file in slot 0, marked delete-on-close.
   int CreateMapFile(const std::string& path);
   int CloseFile(int slot);
+  // Closes a completely written output file and keeps it; should the close
+  // fail, the file is deleted like unfinished output.
+  int CloseFinishedFile(int slot);
   int WriteBytes(size_t count, const void* data, int slot);
-  int WriteText(std::string_view text, int slot) { return WriteBytes(text.size(), text.data(), slot); }
+  int WriteText(std::string_view text, int slot) {
+    return WriteBytes(text.size(), text.data(), slot);
+  }
   long ReadBytes(size_t count, void* buffer, int slot);
   // Reads without reporting a failure (-1); the source reader takes a read
   // error as the end of the file.
@@ -65,7 +70,9 @@ class FileTable {
 
   const std::string& SlotName(int slot) const { return slots_[static_cast<size_t>(slot)].name; }
   bool IsOpen(int slot) const { return slot >= 0 && slots_[static_cast<size_t>(slot)].open; }
-  void SetDeleteOnClose(int slot, bool on) { slots_[static_cast<size_t>(slot)].delete_on_close = on; }
+  void SetDeleteOnClose(int slot, bool on) {
+    slots_[static_cast<size_t>(slot)].delete_on_close = on;
+  }
 
   int top_slot() const { return top_slot_; }
   void set_top_slot(int slot) { top_slot_ = slot; }
@@ -86,6 +93,7 @@ class FileTable {
   };
 
   Platform& platform();
+  int CloseSlot(int slot, bool keep_when_closed);
   int ReportFileError(const char* format, const std::string& name, int code);
   bool AcceptMatch(int handle);
 

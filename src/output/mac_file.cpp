@@ -87,7 +87,8 @@ void WriteMacFile(Compilation& compilation, const std::function<void(int slot)>&
   std::vector<uint8_t> file = BuildMacFile(parts);
   compilation.files.WriteBytes(file.size(), file.data(), slot);
   if (append) append(slot);
-  compilation.files.SetDeleteOnClose(slot, false);
+  // Kept only once closed: a close that fails may have lost the last bytes.
+  compilation.files.CloseFinishedFile(slot);
 }
 
 }  // namespace zu32
