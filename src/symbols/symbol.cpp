@@ -13,27 +13,19 @@ int CompareSymbolNames(std::string_view a, std::string_view b) {
 }
 
 Symbol* SymbolScope::Find(std::string_view name) const {
-  Symbol* node = root_;
-  while (node != nullptr) {
-    int order = CompareSymbolNames(name, node->name);
-    if (order == 0) return node;
-    node = order < 0 ? node->left : node->right;
-  }
-  return nullptr;
+  auto found = by_name_.find(name);
+  return found == by_name_.end() ? nullptr : found->second;
 }
 
 Symbol& SymbolScope::Insert(std::unique_ptr<Symbol> symbol) {
-  Symbol** link = &root_;
-  while (*link != nullptr) {
-    link = CompareSymbolNames(symbol->name, (*link)->name) < 0 ? &(*link)->left : &(*link)->right;
-  }
-  *link = symbol.get();
+  // The key views the symbol's own name, which never moves.
+  by_name_.emplace(symbol->name, symbol.get());
   symbols_.push_back(std::move(symbol));
   return *symbols_.back();
 }
 
 void SymbolScope::Clear() {
-  root_ = nullptr;
+  by_name_.clear();
   symbols_.clear();
 }
 

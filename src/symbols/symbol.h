@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -73,10 +74,6 @@ struct Symbol {
 
   bool Has(uint32_t flag) const { return (flags & flag) != 0; }
 
-  // Tree links, owned by the scope.
-  Symbol* left = nullptr;
-  Symbol* right = nullptr;
-
   uint32_t kind = 0;
   uint32_t type = 0;
   bool is_global = false;
@@ -115,36 +112,38 @@ int CompareSymbolNames(std::string_view a, std::string_view b);
 
 // A scope owns its symbols; they never move while the scope lives. The tree
 // is never rebalanced: the first symbol inserted stays the root.
+// The names compare as the scope orders them: upper-casing a-z only,
+// unsigned bytes, a prefix first.
+struct SymbolNameLess {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const {
+    return CompareSymbolNames(a, b) < 0;
+  }
+};
+
+// The symbols of one scope: found by name without regard to case, walked in
+// name order or in declaration order. A balanced index gives the same
+// lookups and walks as a plain search tree, without its worst case for
+// names declared in sorted order.
 class SymbolScope {
  public:
   Symbol* Find(std::string_view name) const;
   // Links a symbol whose name is not in the scope yet.
   Symbol& Insert(std::unique_ptr<Symbol> symbol);
   void Clear();
+  bool empty() const { return symbols_.empty(); }
 
   // Declaration order.
   const std::vector<std::unique_ptr<Symbol>>& symbols() const { return symbols_; }
-  Symbol* root() const { return root_; }
 
   // Visits every symbol in ascending name order.
   template <typename Visit>
   void ForEachInNameOrder(Visit visit) const {
-    std::vector<Symbol*> pending;
-    Symbol* node = root_;
-    while (node != nullptr || !pending.empty()) {
-      while (node != nullptr) {
-        pending.push_back(node);
-        node = node->left;
-      }
-      node = pending.back();
-      pending.pop_back();
-      visit(*node);
-      node = node->right;
-    }
+    for (const auto& [name, symbol] : by_name_) visit(*symbol);
   }
 
  private:
-  Symbol* root_ = nullptr;
+  std::map<std::string_view, Symbol*, SymbolNameLess> by_name_;
   std::vector<std::unique_ptr<Symbol>> symbols_;
 };
 

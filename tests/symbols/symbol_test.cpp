@@ -49,7 +49,6 @@ std::vector<std::string> NamesInNameOrder(const SymbolScope& scope) {
 TEST(SymbolScopeTest, FindsInAnyLetterCaseAndKeepsDeclarationOrder) {
   SymbolScope scope;
   for (const char* name : {"mid", "Zeta", "alpha", "Beta", "_under"}) scope.Insert(Named(name));
-  EXPECT_EQ(scope.root()->name, "mid");
   EXPECT_EQ(scope.Find("ZETA")->name, "Zeta");
   EXPECT_EQ(scope.Find("beta")->name, "Beta");
   EXPECT_EQ(scope.Find("bet"), nullptr);
@@ -69,7 +68,8 @@ TEST(SymbolScopeTest, SymbolsStayInPlaceAsTheScopeGrows) {
   EXPECT_EQ(NamesInNameOrder(scope).size(), 500u);
 }
 
-TEST(SymbolScopeTest, ADegenerateTreeIsWalkedWithoutRecursion) {
+// Names declared in sorted order are the worst case of a plain search tree.
+TEST(SymbolScopeTest, NamesDeclaredInSortedOrderAreWalkedInOrder) {
   SymbolScope scope;
   std::vector<std::string> expected;
   for (int i = 0; i < 20000; ++i) {
@@ -85,7 +85,7 @@ TEST(SymbolScopeTest, ClearEmptiesTheScope) {
   SymbolScope scope;
   scope.Insert(Named("a"));
   scope.Clear();
-  EXPECT_EQ(scope.root(), nullptr);
+  EXPECT_TRUE(scope.empty());
   EXPECT_TRUE(scope.symbols().empty());
   EXPECT_EQ(scope.Find("a"), nullptr);
 }

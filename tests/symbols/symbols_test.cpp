@@ -167,7 +167,7 @@ TEST_F(SymbolsTest, LocalHidesGlobalUntilTheLocalScopeCloses) {
   symbols().ScopeClose(ScopeId::kLocal);
   EXPECT_EQ(symbols().SymbolFind("x"), global);
   EXPECT_TRUE(symbols().local_scope().symbols().empty());
-  EXPECT_EQ(symbols().local_scope().root(), nullptr);
+  EXPECT_TRUE(symbols().local_scope().empty());
 }
 
 TEST_F(SymbolsTest, LookupMarksUsageOnlyWhileMarkingIsOn) {
