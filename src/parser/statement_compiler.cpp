@@ -482,7 +482,6 @@ void StatementCompiler::CompileCase() {
   Skip();
   Operand selector;
   expressions.CompileExpression(selector);
-  expressions.ReduceTruth(selector);
   // Temporaries the selector uses live until `endcase`.
   temporaries.temp_base = temporaries.temp_top;
   code.EmitPush();
