@@ -596,7 +596,6 @@ void StatementCompiler::CompileContinue() {
 void StatementCompiler::CompileReturn() {
   Fixups& fixups = compilation_.fixups;
   ExpressionCompiler& expressions = compilation_.expressions;
-  bool outer_value_needed = fixups.value_needed();
   fixups.set_value_needed(true);
   Skip();
   ExpectPunctuation(compilation_, kTokLeftParen);
@@ -621,7 +620,7 @@ void StatementCompiler::CompileReturn() {
     compilation_.code_buffer.EmitOpcode(Opcode::DROP);
   }
   ExpectPunctuation(compilation_, kTokRightParen);
-  fixups.set_value_needed(outer_value_needed);
+  fixups.set_value_needed(false);
   compilation_.code_buffer.EmitOpcode(Opcode::RETURN);
   exit_seen_ = true;
 }

@@ -150,6 +150,20 @@ TEST_F(ProgramTest, ContinueInRepeatGoesToTheTest) {
   EXPECT_NE(snippets.Hex().find("d1 01 ab 0c d3"), std::string::npos) << Listing();
 }
 
+// The statements after `,` still carry the value (the first `if` keeps
+// its NOT); a `return` among them ends that, so the second `if` absorbs it.
+TEST_F(ProgramTest, ReturnAmongReturnStatementsEndsTheValueMode) {
+  snippets.fixture.platform.AddFile(
+      "program.si",
+      "integer proc f(integer x) return(x, if x == 0 halt endif return(x) if x == 0 halt endif) "
+      "end");
+  compilation.reader.OpenSource(0, 0, 0, "program.si");
+  EXPECT_EQ(snippets.Run([&] { compilation.procedures.CompileSourceFile(); }), std::nullopt)
+      << snippets.AllDiagnostics();
+  EXPECT_EQ(snippets.Hex(), "95 04 00 ab 0c 9d ab 0c db d3 02 98 ab 0c 97 ab 0c d2 02 98 9c 97")
+      << Listing();
+}
+
 TEST_F(ProgramTest, DollarLinesMakeTheHeaderTexts) {
   Compile("$ first\n$ second\n$third\n");
   EXPECT_EQ(compilation.procedures.header_text(), "first");
