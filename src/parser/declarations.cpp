@@ -287,7 +287,7 @@ void DeclarationCompiler::DeclareGlobalString(Symbol& symbol) {
     Operand initial;
     length = compilation_.expressions.CompileConstantString(initial);
     ReleaseOperandText(initial);
-    if (declared < 0) declared = std::min(length, kLongestInitialiser);
+    if (declared < 0) declared = length;
     if (declared < length || length > kLongestInitialiser) {
       compilation_.diagnostics.ReportAt("String truncated", at.column, at.line, at.file,
                                         kStringTruncatedCode);
@@ -339,9 +339,9 @@ Symbol* DeclarationCompiler::DeclareConstantName() {
   const Token& token = compilation_.lexer.token();
   SymbolScope& scope = ConstantScope();
   const bool global = &scope == &compilation_.symbols.global_scope();
-  Symbol* symbol =
-      compilation_.symbols.SymbolCreate(scope, token.text, global ? kCreateGlobal : 0, token.position)
-          .symbol;
+  Symbol* symbol = compilation_.symbols
+                       .SymbolCreate(scope, token.text, global ? kCreateGlobal : 0, token.position)
+                       .symbol;
   compilation_.lexer.NextToken();
   symbol->kind = SymbolKind::kVariable;
   symbol->type = SymbolType::kInteger;

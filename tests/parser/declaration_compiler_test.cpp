@@ -196,6 +196,20 @@ TEST_F(DeclarationTest, LongerInitialiserIsTruncated) {
   EXPECT_TRUE(Reported(1105, 1, 16, "String truncated")) << sc.AllDiagnostics();
 }
 
+// Without a declared length the initialiser's length is the declared one,
+// so a text above 1024 characters is reported but kept whole.
+TEST_F(DeclarationTest, InitialiserAbove1024IsReportedButKept) {
+  const std::string first(1000, 'a');
+  const std::string second(100, 'b');
+  Declare("string s8[] = \"" + first + "\" + \"" + second + "\"", CompileContext::kTopLevel);
+  EXPECT_TRUE(Reported(1105, 1, 15, "String truncated")) << sc.AllDiagnostics();
+  EXPECT_EQ(Find("s8")->size, 1100);
+  const auto bytes = sc.compilation.code_buffer.bytes();
+  ASSERT_EQ(bytes.size(), 1102u);
+  EXPECT_EQ(bytes[0] | bytes[1] << 8, 1100);
+  EXPECT_EQ(std::string(bytes.begin() + 2, bytes.end()), first + second);
+}
+
 TEST_F(DeclarationTest, GlobalStringWithoutInitialiserIsEmpty) {
   EXPECT_EQ(DeclareGlobal("string s4[4], s5[1] = \"z\""), "00 00 00 00 00 00 01 00 7a");
   EXPECT_EQ(Find("s5")->offset, 6);
