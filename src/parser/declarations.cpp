@@ -2,6 +2,7 @@
 // code buffer) and local (frame space), with their initialisers.
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,7 @@ constexpr int kTooManyElementsCode = 107;
 constexpr int kLocalInitialiserCode = 333;
 constexpr int32_t kLongestInitialiser = 1024;
 constexpr int32_t kOpenCount = -1;
+constexpr int64_t kArrayBytesCap = 0x10000;
 constexpr uint32_t kArrayType = 0xE12;
 constexpr uint32_t kRegisterBytes = 40;
 constexpr uint32_t kRegisterMemberFlags = 0x1e;
@@ -139,7 +141,10 @@ void DeclarationCompiler::DeclareInternalInteger(Symbol& symbol, bool global) {
       symbol.elem_count = compilation_.expressions.CompileConstantExpression();
       if (symbol.elem_count <= 0)
         compilation_.diagnostics.ReportHere("syntax error", kSyntaxErrorCode);
-      bytes = kIntegerBytes * std::max(symbol.elem_count, 1);
+      // Any size past the code buffer fails alike; the cap keeps 4 x count
+      // within 32 bits.
+      const int64_t wanted = int64_t{kIntegerBytes} * std::max(symbol.elem_count, 1);
+      bytes = static_cast<int32_t>(std::min<int64_t>(wanted, kArrayBytesCap));
     }
     ExpectPunctuation(compilation_, kTokRightBracket);
   }

@@ -166,6 +166,19 @@ TEST_F(DeclarationTest, ArrayCountMustBePositive) {
   EXPECT_TRUE(Reported(2333, 1, 13, "syntax error")) << sc.AllDiagnostics();
 }
 
+// 4 x 1000000000 bytes fit no 32-bit count: the array is too big, not
+// empty.
+TEST_F(DeclarationTest, HugeGlobalArrayDoesNotFit) {
+  EXPECT_EQ(Declare("integer big[1000000000]", CompileContext::kTopLevel, true), 2);
+  EXPECT_NE(sc.AllDiagnostics().find("Macro too long"), std::string::npos) << sc.AllDiagnostics();
+}
+
+TEST_F(DeclarationTest, HugeLocalArrayExceedsTheLocalData) {
+  EXPECT_EQ(Declare("integer big[1000000000]", CompileContext::kProcedure, true), 2);
+  EXPECT_NE(sc.AllDiagnostics().find("Local data exceeds 32767 bytes"), std::string::npos)
+      << sc.AllDiagnostics();
+}
+
 TEST_F(DeclarationTest, LocalArrayTakesFrameSpace) {
   DeclareLocal("integer a6[3]", true);
   EXPECT_EQ(Find("a6")->offset, -76);
