@@ -26,7 +26,7 @@ constexpr int kTooManyElementsCode = 107;
 constexpr int kLocalInitialiserCode = 333;
 constexpr int32_t kLongestInitialiser = 1024;
 constexpr int32_t kOpenCount = -1;
-constexpr int64_t kArrayBytesCap = 0x10000;
+constexpr int64_t kDataBytesCap = 0x10000;
 constexpr uint32_t kArrayType = 0xE12;
 constexpr uint32_t kRegisterBytes = 40;
 constexpr uint32_t kRegisterMemberFlags = 0x1e;
@@ -35,6 +35,13 @@ constexpr uint32_t kInitialisedFlags =
 
 constexpr std::array<std::string_view, 10> kRegisterMembers = {"flags", "ax", "bx", "cx", "dx",
                                                                "si",    "di", "bp", "es", "ds"};
+
+// A length already reported as invalid still has to keep the buffer and
+// frame arithmetic within 32 bits.
+int32_t CompileCappedLength(Compilation& compilation) {
+  const int32_t length = compilation.expressions.CompileStringLength();
+  return static_cast<int32_t>(std::min<int64_t>(length, kDataBytesCap));
+}
 
 }  // namespace
 
@@ -144,7 +151,7 @@ void DeclarationCompiler::DeclareInternalInteger(Symbol& symbol, bool global) {
       // Any size past the code buffer fails alike; the cap keeps 4 x count
       // within 32 bits.
       const int64_t wanted = int64_t{kIntegerBytes} * std::max(symbol.elem_count, 1);
-      bytes = static_cast<int32_t>(std::min<int64_t>(wanted, kArrayBytesCap));
+      bytes = static_cast<int32_t>(std::min<int64_t>(wanted, kDataBytesCap));
     }
     ExpectPunctuation(compilation_, kTokRightBracket);
   }
@@ -260,7 +267,7 @@ void DeclarationCompiler::DeclareLocalString(Symbol& symbol) {
   if (lexer.id() == kTokRightBracket) {
     compilation_.diagnostics.ReportHere("length required for local strings", kExpectedCode);
   } else {
-    length = compilation_.expressions.CompileStringLength();
+    length = CompileCappedLength(compilation_);
   }
   GrowLocals(length + kLengthWordBytes);
   symbol.offset = -compilation_.expressions.temporaries().local_size;
@@ -280,7 +287,7 @@ void DeclarationCompiler::DeclareGlobalString(Symbol& symbol) {
   CodeBuffer& code = compilation_.code_buffer;
   symbol.offset = code.code_size();
   int32_t declared = -1;
-  if (lexer.id() != kTokRightBracket) declared = compilation_.expressions.CompileStringLength();
+  if (lexer.id() != kTokRightBracket) declared = CompileCappedLength(compilation_);
   ExpectPunctuation(compilation_, kTokRightBracket);
   symbol.flags = kInitialisedFlags;
   int32_t length = 0;

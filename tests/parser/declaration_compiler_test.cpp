@@ -260,6 +260,20 @@ TEST_F(DeclarationTest, StringLengthAbove255IsRefused) {
   EXPECT_TRUE(Reported(2329, 1, 12, "invalid string length")) << sc.AllDiagnostics();
 }
 
+// Past the fatal report (at the lower level) the length is still far too
+// big for the buffer and the frame, and nothing is written out of bounds.
+TEST_F(DeclarationTest, HugeStringLengthStaysInBounds) {
+  for (CompileContext context : {CompileContext::kTopLevel, CompileContext::kProcedure}) {
+    testing_support::SnippetCompiler fresh;
+    fresh.KeepGoingAfterFatal();
+    fresh.Open("string s[2147483647]", context);
+    fresh.Run([&] { fresh.compilation.declarations.DeclareStrings(false); });
+    EXPECT_NE(fresh.AllDiagnostics().find("invalid string length"), std::string::npos)
+        << fresh.AllDiagnostics();
+    EXPECT_LE(fresh.compilation.code_buffer.code_size(), 3);
+  }
+}
+
 TEST_F(DeclarationTest, StringDeclarationNeedsAName) {
   Declare("string [5]", CompileContext::kTopLevel);
   EXPECT_TRUE(Reported(2336, 1, 8, "variable identifier expected")) << sc.AllDiagnostics();
