@@ -2,6 +2,7 @@
 // code buffer) and local (frame space), with their initialisers.
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,7 @@ constexpr int kTooManyElementsCode = 107;
 constexpr int kLocalInitialiserCode = 333;
 constexpr int32_t kLongestInitialiser = 1024;
 constexpr int32_t kOpenCount = -1;
+constexpr int64_t kDataBytesCap = 0x10000;
 constexpr uint32_t kArrayType = 0xE12;
 constexpr uint32_t kRegisterBytes = 40;
 constexpr uint32_t kRegisterMemberFlags = 0x1e;
@@ -33,6 +35,13 @@ constexpr uint32_t kInitialisedFlags =
 
 constexpr std::array<std::string_view, 10> kRegisterMembers = {"flags", "ax", "bx", "cx", "dx",
                                                                "si",    "di", "bp", "es", "ds"};
+
+// A length already reported as invalid still has to keep the buffer and
+// frame arithmetic within 32 bits.
+int32_t CompileCappedLength(Compilation& compilation) {
+  const int32_t length = compilation.expressions.CompileStringLength();
+  return static_cast<int32_t>(std::min<int64_t>(length, kDataBytesCap));
+}
 
 }  // namespace
 
@@ -139,7 +148,10 @@ void DeclarationCompiler::DeclareInternalInteger(Symbol& symbol, bool global) {
       symbol.elem_count = compilation_.expressions.CompileConstantExpression();
       if (symbol.elem_count <= 0)
         compilation_.diagnostics.ReportHere("syntax error", kSyntaxErrorCode);
-      bytes = kIntegerBytes * std::max(symbol.elem_count, 1);
+      // Any size past the code buffer fails alike; the cap keeps 4 x count
+      // within 32 bits.
+      const int64_t wanted = int64_t{kIntegerBytes} * std::max(symbol.elem_count, 1);
+      bytes = static_cast<int32_t>(std::min<int64_t>(wanted, kDataBytesCap));
     }
     ExpectPunctuation(compilation_, kTokRightBracket);
   }
@@ -255,7 +267,7 @@ void DeclarationCompiler::DeclareLocalString(Symbol& symbol) {
   if (lexer.id() == kTokRightBracket) {
     compilation_.diagnostics.ReportHere("length required for local strings", kExpectedCode);
   } else {
-    length = compilation_.expressions.CompileStringLength();
+    length = CompileCappedLength(compilation_);
   }
   GrowLocals(length + kLengthWordBytes);
   symbol.offset = -compilation_.expressions.temporaries().local_size;
@@ -275,7 +287,7 @@ void DeclarationCompiler::DeclareGlobalString(Symbol& symbol) {
   CodeBuffer& code = compilation_.code_buffer;
   symbol.offset = code.code_size();
   int32_t declared = -1;
-  if (lexer.id() != kTokRightBracket) declared = compilation_.expressions.CompileStringLength();
+  if (lexer.id() != kTokRightBracket) declared = CompileCappedLength(compilation_);
   ExpectPunctuation(compilation_, kTokRightBracket);
   symbol.flags = kInitialisedFlags;
   int32_t length = 0;
@@ -287,7 +299,7 @@ void DeclarationCompiler::DeclareGlobalString(Symbol& symbol) {
     Operand initial;
     length = compilation_.expressions.CompileConstantString(initial);
     ReleaseOperandText(initial);
-    if (declared < 0) declared = std::min(length, kLongestInitialiser);
+    if (declared < 0) declared = length;
     if (declared < length || length > kLongestInitialiser) {
       compilation_.diagnostics.ReportAt("String truncated", at.column, at.line, at.file,
                                         kStringTruncatedCode);
@@ -339,9 +351,9 @@ Symbol* DeclarationCompiler::DeclareConstantName() {
   const Token& token = compilation_.lexer.token();
   SymbolScope& scope = ConstantScope();
   const bool global = &scope == &compilation_.symbols.global_scope();
-  Symbol* symbol =
-      compilation_.symbols.SymbolCreate(scope, token.text, global ? kCreateGlobal : 0, token.position)
-          .symbol;
+  Symbol* symbol = compilation_.symbols
+                       .SymbolCreate(scope, token.text, global ? kCreateGlobal : 0, token.position)
+                       .symbol;
   compilation_.lexer.NextToken();
   symbol->kind = SymbolKind::kVariable;
   symbol->type = SymbolType::kInteger;

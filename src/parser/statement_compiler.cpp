@@ -482,7 +482,6 @@ void StatementCompiler::CompileCase() {
   Skip();
   Operand selector;
   expressions.CompileExpression(selector);
-  expressions.ReduceTruth(selector);
   // Temporaries the selector uses live until `endcase`.
   temporaries.temp_base = temporaries.temp_top;
   code.EmitPush();
@@ -597,7 +596,6 @@ void StatementCompiler::CompileContinue() {
 void StatementCompiler::CompileReturn() {
   Fixups& fixups = compilation_.fixups;
   ExpressionCompiler& expressions = compilation_.expressions;
-  bool outer_value_needed = fixups.value_needed();
   fixups.set_value_needed(true);
   Skip();
   ExpectPunctuation(compilation_, kTokLeftParen);
@@ -622,7 +620,7 @@ void StatementCompiler::CompileReturn() {
     compilation_.code_buffer.EmitOpcode(Opcode::DROP);
   }
   ExpectPunctuation(compilation_, kTokRightParen);
-  fixups.set_value_needed(outer_value_needed);
+  fixups.set_value_needed(false);
   compilation_.code_buffer.EmitOpcode(Opcode::RETURN);
   exit_seen_ = true;
 }

@@ -166,6 +166,19 @@ TEST_F(DeclarationTest, ArrayCountMustBePositive) {
   EXPECT_TRUE(Reported(2333, 1, 13, "syntax error")) << sc.AllDiagnostics();
 }
 
+// 4 x 1000000000 bytes fit no 32-bit count: the array is too big, not
+// empty.
+TEST_F(DeclarationTest, HugeGlobalArrayDoesNotFit) {
+  EXPECT_EQ(Declare("integer big[1000000000]", CompileContext::kTopLevel, true), 2);
+  EXPECT_NE(sc.AllDiagnostics().find("Macro too long"), std::string::npos) << sc.AllDiagnostics();
+}
+
+TEST_F(DeclarationTest, HugeLocalArrayExceedsTheLocalData) {
+  EXPECT_EQ(Declare("integer big[1000000000]", CompileContext::kProcedure, true), 2);
+  EXPECT_NE(sc.AllDiagnostics().find("Local data exceeds 32767 bytes"), std::string::npos)
+      << sc.AllDiagnostics();
+}
+
 TEST_F(DeclarationTest, LocalArrayTakesFrameSpace) {
   DeclareLocal("integer a6[3]", true);
   EXPECT_EQ(Find("a6")->offset, -76);
@@ -194,6 +207,20 @@ TEST_F(DeclarationTest, GlobalStringTakesItsLengthFromTheInitialiser) {
 TEST_F(DeclarationTest, LongerInitialiserIsTruncated) {
   EXPECT_EQ(DeclareGlobal("string s3[2] = \"abc\""), "02 00 61 62");
   EXPECT_TRUE(Reported(1105, 1, 16, "String truncated")) << sc.AllDiagnostics();
+}
+
+// Without a declared length the initialiser's length is the declared one,
+// so a text above 1024 characters is reported but kept whole.
+TEST_F(DeclarationTest, InitialiserAbove1024IsReportedButKept) {
+  const std::string first(1000, 'a');
+  const std::string second(100, 'b');
+  Declare("string s8[] = \"" + first + "\" + \"" + second + "\"", CompileContext::kTopLevel);
+  EXPECT_TRUE(Reported(1105, 1, 15, "String truncated")) << sc.AllDiagnostics();
+  EXPECT_EQ(Find("s8")->size, 1100);
+  const auto bytes = sc.compilation.code_buffer.bytes();
+  ASSERT_EQ(bytes.size(), 1102u);
+  EXPECT_EQ(bytes[0] | bytes[1] << 8, 1100);
+  EXPECT_EQ(std::string(bytes.begin() + 2, bytes.end()), first + second);
 }
 
 TEST_F(DeclarationTest, GlobalStringWithoutInitialiserIsEmpty) {
@@ -231,6 +258,20 @@ TEST_F(DeclarationTest, LocalStringNeedsALength) {
 TEST_F(DeclarationTest, StringLengthAbove255IsRefused) {
   Declare("string s11[256]", CompileContext::kProcedure);
   EXPECT_TRUE(Reported(2329, 1, 12, "invalid string length")) << sc.AllDiagnostics();
+}
+
+// Past the fatal report (at the lower level) the length is still far too
+// big for the buffer and the frame, and nothing is written out of bounds.
+TEST_F(DeclarationTest, HugeStringLengthStaysInBounds) {
+  for (CompileContext context : {CompileContext::kTopLevel, CompileContext::kProcedure}) {
+    testing_support::SnippetCompiler fresh;
+    fresh.KeepGoingAfterFatal();
+    fresh.Open("string s[2147483647]", context);
+    fresh.Run([&] { fresh.compilation.declarations.DeclareStrings(false); });
+    EXPECT_NE(fresh.AllDiagnostics().find("invalid string length"), std::string::npos)
+        << fresh.AllDiagnostics();
+    EXPECT_LE(fresh.compilation.code_buffer.code_size(), 3);
+  }
 }
 
 TEST_F(DeclarationTest, StringDeclarationNeedsAName) {

@@ -86,6 +86,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "endcase end",
                   "95 04 00 ab 0c 9d cb a5 f1 d2 0e cb a6 03 e9 d2 0f cb a6 05 cd e9 d2 08 9c a6 "
                   "0a b4 0c d1 13 cb a6 07 f1 d3 08 9c a6 14 b4 0c d1 06 9c a6 1e b4 0c 97"},
+        // The selector is pushed as the expression leaves it: an `and`
+        // gets no TOBOOL.
+        ShapeCase{"CaseSelectorIsPushedUnreduced",
+                  "proc p(integer a, integer b) case a and b when 1 halt endcase end",
+                  "95 08 00 ab 10 d3 03 ab 0c 9d cb a5 f1 d3 05 9c 98 d1 02 9c 97"},
         ShapeCase{"GotoForward", "proc p(integer x) goto done x = 1 done: end",
                   "95 04 00 d1 04 a5 b4 0c 97"},
         // Jumps to the end land on the RETURN of `return`, which is not doubled.
@@ -143,6 +148,20 @@ TEST_F(ProgramTest, ContinueInForGoesToTheStep) {
 TEST_F(ProgramTest, ContinueInRepeatGoesToTheTest) {
   Compile("proc p(integer x) repeat continue until x end");
   EXPECT_NE(snippets.Hex().find("d1 01 ab 0c d3"), std::string::npos) << Listing();
+}
+
+// The statements after `,` still carry the value (the first `if` keeps
+// its NOT); a `return` among them ends that, so the second `if` absorbs it.
+TEST_F(ProgramTest, ReturnAmongReturnStatementsEndsTheValueMode) {
+  snippets.fixture.platform.AddFile(
+      "program.si",
+      "integer proc f(integer x) return(x, if x == 0 halt endif return(x) if x == 0 halt endif) "
+      "end");
+  compilation.reader.OpenSource(0, 0, 0, "program.si");
+  EXPECT_EQ(snippets.Run([&] { compilation.procedures.CompileSourceFile(); }), std::nullopt)
+      << snippets.AllDiagnostics();
+  EXPECT_EQ(snippets.Hex(), "95 04 00 ab 0c 9d ab 0c db d3 02 98 ab 0c 97 ab 0c d2 02 98 9c 97")
+      << Listing();
 }
 
 TEST_F(ProgramTest, DollarLinesMakeTheHeaderTexts) {
