@@ -358,6 +358,14 @@ TEST_F(ParserTest, StringOrNumericTurnsCharacterIntoString) {
   EXPECT_EQ(operand.type, 0x28u);
 }
 
+// A call that gives no value is found out once it has been compiled.
+TEST_F(ParserTest, StringOrNumericReportsAtTheTokenAfterTheValue) {
+  sc.Open("Alarm() )");
+  Operand operand;
+  sc.Run([&] { sc.compilation.expressions.CompileStringOrNumeric(operand); });
+  EXPECT_TRUE(Reported(2345, 1, 9, "String or Numeric expression expected")) << sc.AllDiagnostics();
+}
+
 TEST_F(ParserTest, ConditionNeedsAComparison) {
   sc.Open("x = 5");
   sc.Run([&] { sc.compilation.expressions.CompileCondition(); });
