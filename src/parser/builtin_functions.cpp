@@ -170,12 +170,10 @@ void ExpressionCompiler::CompileMinMax(Operand& operand, Opcode opcode) {
   ExpectPunctuation(compilation_, kTokLeftParen);
   Operand first;
   CompileNumericExpression(first);
-  ReduceTruth(first);
   ExpectPunctuation(compilation_, kTokComma);
   code.EmitPush();
   Operand second;
   CompileNumericExpression(second);
-  ReduceTruth(second);
   code.EmitOpcode(opcode);
   ExpectPunctuation(compilation_, kTokRightParen);
   ReleaseOperandText(first);

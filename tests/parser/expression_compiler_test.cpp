@@ -185,6 +185,8 @@ INSTANTIATE_TEST_SUITE_P(
         EmitCase{"ChrAddsNothing", "chr(65)", "a6 41", 0x24},
         EmitCase{"Max", "max(x, y)", "ab fc 9d ab f8 d5", 0x12},
         EmitCase{"Min", "min(x, 1)", "ab fc 9d a5 d4", 0x12},
+        EmitCase{"MaxTakesPendingTruthAsItIs", "max(a and b, x)",
+                 "ab f4 d0 02 00 ab f0 9d ab fc d5", 0x12},
         EmitCase{"KeynameAtRunTime", "keyname(x)", "ab fc 9f aa bf fe 9d fa 41", 0x28},
         EmitCase{"ChrsetAtRunTime", "chrset(s)", "aa d8 ff 9d aa 9e ff cd a1 fa 56", 0x28},
         EmitCase{"CfgintSlot", "cfgint(StartupVideoMode)", "a6 49", 0x12, true},
