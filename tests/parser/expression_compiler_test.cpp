@@ -74,6 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
         EmitCase{"AndFolds", "1 and 0", "a4", 0x11}, EmitCase{"OrFolds", "0 or 7", "a5", 0x11},
         EmitCase{"PendingTruthReducedBeforePush", "(a and b) + 1", "ab f4 d0 02 00 ab f0 d8 d6",
                  0x12},
+        EmitCase{"EqualZeroOfPendingTruthIsTruth", "(a and b) == 0", "ab f4 d0 02 00 ab f0 db",
+                 0x11},
         EmitCase{"ShiftRightArithmetic", "-8 shr 1", "a6 fc", 0x12},
         EmitCase{"ShiftBeyond32", "5 shr 40", "a6 05", 0x12},
         EmitCase{"ShiftBy32", "5 shl 32", "a6 05", 0x12},
