@@ -191,6 +191,7 @@ void ExpressionCompiler::FoldIntegerOperator(Operand& left, const Operand& right
 void ExpressionCompiler::EmitIntegerOperator(Operand& left, uint32_t left_type, Operand& right,
                                              int op, int after_left, int push_at) {
   CodeBuffer& code = compilation_.code_buffer;
+  const uint32_t reduced_left_type = left.type;
   left.truth_pending = YieldsTruth(op) ? kTruthBit : 0;
   left.type = YieldsTruth(op) ? kTypeTruth : kTypeInt;
   left.is_const = false;
@@ -219,8 +220,14 @@ void ExpressionCompiler::EmitIntegerOperator(Operand& left, uint32_t left_type, 
     case kTokEqualEqual:
       if (right_is_zero) {
         code.Rewind(after_left);
-        if (op == kTokEqualEqual) code.EmitOpcode(Opcode::NOT);
-        left.type = left_type;
+        // NOT gives 0 or 1 whatever it is applied to, so `==` keeps the
+        // reduced type; `<>` leaves the unreduced value and its type.
+        if (op == kTokEqualEqual) {
+          code.EmitOpcode(Opcode::NOT);
+          left.type = reduced_left_type;
+        } else {
+          left.type = left_type;
+        }
       } else {
         code.EmitOpcode(kOperatorTable[static_cast<size_t>(op)].opcode);
       }

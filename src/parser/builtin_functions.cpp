@@ -113,7 +113,7 @@ void ExpressionCompiler::CompileChr(Operand& operand) {
   SourcePosition argument_at;
   CompileParenthesised(operand, &argument_at);
   if (operand.IsStringClass()) {
-    ReportAtPosition(compilation_, "type mismatch error", argument_at, kTypeMismatchCode);
+    compilation_.diagnostics.ReportHere("type mismatch error", kTypeMismatchCode);
   }
   if (operand.is_const && (operand.value < 0 || operand.value > 255)) {
     ReportAtPosition(compilation_, "constant out of range", argument_at, kOutOfRangeCode);
@@ -170,12 +170,10 @@ void ExpressionCompiler::CompileMinMax(Operand& operand, Opcode opcode) {
   ExpectPunctuation(compilation_, kTokLeftParen);
   Operand first;
   CompileNumericExpression(first);
-  ReduceTruth(first);
   ExpectPunctuation(compilation_, kTokComma);
   code.EmitPush();
   Operand second;
   CompileNumericExpression(second);
-  ReduceTruth(second);
   code.EmitOpcode(opcode);
   ExpectPunctuation(compilation_, kTokRightParen);
   ReleaseOperandText(first);
@@ -228,10 +226,9 @@ void ExpressionCompiler::CompileStr(Operand& operand) {
 void ExpressionCompiler::CompileLength(Operand& operand) {
   CodeBuffer& code = compilation_.code_buffer;
   Advance();
-  SourcePosition argument_at;
-  CompileParenthesised(operand, &argument_at);
+  CompileParenthesised(operand);
   if (!operand.IsStringClass()) {
-    ReportAtPosition(compilation_, "type mismatch error", argument_at, kTypeMismatchCode);
+    compilation_.diagnostics.ReportHere("type mismatch error", kTypeMismatchCode);
   }
   if ((operand.type & kBaseTypeBits) == kTypeString) {
     if (operand.is_const) {

@@ -72,12 +72,11 @@ int32_t ExpressionCompiler::CompileConstantExpression() {
 }
 
 uint32_t ExpressionCompiler::CompileStringOrNumeric(Operand& operand) {
-  const SourcePosition start = token().position;
   CompileExpression(operand);
   if (operand.IsChar()) CharToString(operand, true);
   if (!operand.IsIntegerClass() && !operand.IsStringClass()) {
-    compilation_.diagnostics.ReportAt("String or Numeric expression expected", start.column,
-                                      start.line, start.file, kStringOrNumericCode);
+    compilation_.diagnostics.ReportHere("String or Numeric expression expected",
+                                        kStringOrNumericCode);
   }
   return operand.type;
 }

@@ -74,6 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
         EmitCase{"AndFolds", "1 and 0", "a4", 0x11}, EmitCase{"OrFolds", "0 or 7", "a5", 0x11},
         EmitCase{"PendingTruthReducedBeforePush", "(a and b) + 1", "ab f4 d0 02 00 ab f0 d8 d6",
                  0x12},
+        EmitCase{"EqualZeroOfPendingTruthIsTruth", "(a and b) == 0", "ab f4 d0 02 00 ab f0 db",
+                 0x11},
         EmitCase{"ShiftRightArithmetic", "-8 shr 1", "a6 fc", 0x12},
         EmitCase{"ShiftBeyond32", "5 shr 40", "a6 05", 0x12},
         EmitCase{"ShiftBy32", "5 shl 32", "a6 05", 0x12},
@@ -185,6 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
         EmitCase{"ChrAddsNothing", "chr(65)", "a6 41", 0x24},
         EmitCase{"Max", "max(x, y)", "ab fc 9d ab f8 d5", 0x12},
         EmitCase{"Min", "min(x, 1)", "ab fc 9d a5 d4", 0x12},
+        EmitCase{"MaxTakesPendingTruthAsItIs", "max(a and b, x)",
+                 "ab f4 d0 02 00 ab f0 9d ab fc d5", 0x12},
         EmitCase{"KeynameAtRunTime", "keyname(x)", "ab fc 9f aa bf fe 9d fa 41", 0x28},
         EmitCase{"ChrsetAtRunTime", "chrset(s)", "aa d8 ff 9d aa 9e ff cd a1 fa 56", 0x28},
         EmitCase{"CfgintSlot", "cfgint(StartupVideoMode)", "a6 49", 0x12, true},
@@ -356,6 +360,14 @@ TEST_F(ParserTest, StringOrNumericTurnsCharacterIntoString) {
   sc.Run([&] { sc.compilation.expressions.CompileStringOrNumeric(operand); });
   EXPECT_EQ(sc.Hex(), "ba 01 00 78");
   EXPECT_EQ(operand.type, 0x28u);
+}
+
+// A call that gives no value is found out once it has been compiled.
+TEST_F(ParserTest, StringOrNumericReportsAtTheTokenAfterTheValue) {
+  sc.Open("Alarm() )");
+  Operand operand;
+  sc.Run([&] { sc.compilation.expressions.CompileStringOrNumeric(operand); });
+  EXPECT_TRUE(Reported(2345, 1, 9, "String or Numeric expression expected")) << sc.AllDiagnostics();
 }
 
 TEST_F(ParserTest, ConditionNeedsAComparison) {

@@ -61,9 +61,10 @@ INSTANTIATE_TEST_SUITE_P(
         DiagnosticCase{"AbsOfString", "abs(s)", 2302, 1, 5, "type mismatch error"},
         DiagnosticCase{"AscOfInteger", "asc(5)", 2302, 1, 5, "type mismatch error"},
         DiagnosticCase{"AscOfEmptyString", "asc(\"\")", 2333, 1, 8, "syntax error"},
-        DiagnosticCase{"ChrOfString", "chr(s)", 2302, 1, 5, "type mismatch error"},
+        // chr and length name no position: the token after ")".
+        DiagnosticCase{"ChrOfString", "chr(s) + 1", 2302, 1, 8, "type mismatch error"},
         DiagnosticCase{"ChrOutOfRange", "chr(256)", 2340, 1, 5, "constant out of range"},
-        DiagnosticCase{"LengthOfInteger", "length(5)", 2302, 1, 8, "type mismatch error"},
+        DiagnosticCase{"LengthOfInteger", "length(5) + 1", 2302, 1, 11, "type mismatch error"},
         DiagnosticCase{"SizeofInteger", "sizeof(x)", 2222, 1, 8, "Size of 'x' not known"},
         DiagnosticCase{"SizeofStringParameter", "sizeof(sp)", 2222, 1, 8, "Size of 'sp' not known"},
         DiagnosticCase{"SizeofUnknown", "sizeof(nothing)", 2221, 1, 8,
