@@ -552,16 +552,21 @@ void ProcedureCompiler::CompileBinaryBlock() {
 void ProcedureCompiler::LoadBinaryFile(const std::string& name) {
   CodeBuffer& code = compilation_.code_buffer;
   FileTable& files = compilation_.files;
+  // The block's file sits above the open sources; its slot is given back
+  // afterwards, also when the open failed and left the slot taken, so the
+  // source stack stays as it was.
+  int top_before = files.top_slot();
   int slot = files.OpenFile('r', name);
-  if (slot == -1) return;
+  if (slot == -1) {
+    files.set_top_slot(top_before);
+    return;
+  }
   size_t room = static_cast<size_t>(code.capacity() - code.code_size());
   // One byte more than fits tells a file that is too long.
   std::string bytes(room + 1, '\0');
   long count = files.ReadBytes(bytes.size(), bytes.data(), slot);
   files.CloseFile(slot);
-  // The block's file sat above the open sources; give its slot back so the
-  // source stack stays as it was.
-  files.set_top_slot(files.top_slot() - 1);
+  files.set_top_slot(top_before);
   if (count < 0) count = 0;
   if (static_cast<size_t>(count) > room) {
     compilation_.diagnostics.ReportHere("Macro too long", kMacroTooLongCode);

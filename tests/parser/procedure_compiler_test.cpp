@@ -110,5 +110,14 @@ INSTANTIATE_TEST_SUITE_P(
                           "forward integer proc f()\ndll \"x.dll\" proc f() end", 2}),
     ByName());
 
+TEST_F(ProcedureHeaderTest, BinaryFileThatCannotBeOpenedLeavesTheSourceReadable) {
+  snippets.KeepGoingAfterFatal();
+  Compile("binary \"missing.bin\" proc f() : 1 end\nproc Main() end");
+  EXPECT_TRUE(snippets.AllDiagnostics().find("Error opening file 'missing.bin'") !=
+              std::string::npos)
+      << snippets.AllDiagnostics();
+  EXPECT_TRUE(Global("Main").Has(SymbolFlags::kDefined)) << snippets.AllDiagnostics();
+}
+
 }  // namespace
 }  // namespace zu32
