@@ -1,6 +1,8 @@
 // A command without a parameter list runs once, or as often as the count
 // in its parentheses says: a LOOPBACK loop, or the command written out when
 // that is shorter.
+#include <cstdint>
+
 #include "codegen/call_compiler.h"
 #include "driver/compilation.h"
 
@@ -46,7 +48,9 @@ void CallCompiler::CompileRepeatCount(const BuiltinCommand& command) {
   }
   int32_t repeats = count.value;
   int loop_length = code.code_size() - start;
-  if (repeats >= kAlwaysLoopCount || repeats * command_length >= loop_length) return;
+  // Wide enough that no count overflows when weighed against the loop.
+  int64_t unrolled_length = int64_t{repeats} * command_length;
+  if (repeats >= kAlwaysLoopCount || unrolled_length >= loop_length) return;
   code.Rewind(start);
   for (int32_t i = 0; i < repeats; ++i) code.EmitCommand(command.number);
 }

@@ -1,7 +1,5 @@
 #include "parser/procedure_compiler.h"
 
-#include "source/file_name_reader.h"
-
 #include <array>
 #include <cstring>
 
@@ -9,6 +7,7 @@
 #include "driver/format_message.h"
 #include "parser/expect.h"
 #include "parser/statement_compiler.h"
+#include "source/file_name_reader.h"
 #include "source/text.h"
 #include "source/token_ids.h"
 
@@ -261,12 +260,13 @@ Symbol* ProcedureCompiler::CompileProcedure(uint32_t return_type) {
   std::string name = lexer.token().text;
   SourcePosition position = lexer.token().position;
 
-  // An earlier declaration's parameters, for the comparison below.
+  // An earlier declaration's parameters, for the comparison below; any
+  // other kind of name has none. Its kind and type are checked by the
+  // declaration itself.
   const Symbol* earlier = symbols.global_scope().Find(name);
-  bool redefines_procedure =
-      earlier != nullptr && earlier->kind == SymbolKind::kProcedure && earlier->type == return_type;
+  bool existed = earlier != nullptr;
   std::vector<ParameterDescriptor> earlier_parameters;
-  if (earlier != nullptr) earlier_parameters = earlier->parameters;
+  if (existed) earlier_parameters = earlier->parameters;
 
   Symbol* procedure = symbols.SymbolDeclare(SymbolKind::kProcedure, return_type);
   current_procedure_ = procedure;
@@ -275,7 +275,7 @@ Symbol* ProcedureCompiler::CompileProcedure(uint32_t return_type) {
 
   CompileParameters(*procedure);
   OpenCodeBody(procedure->size);
-  if (redefines_procedure && (in_block || procedure->parameters != earlier_parameters)) {
+  if (existed && (in_block || procedure->parameters != earlier_parameters)) {
     compilation_.diagnostics.ReportAt(FormatMessage("Error in redeclaration of '%s'", {name}),
                                       position.column, position.line, position.file,
                                       kRedeclarationCode);
@@ -474,8 +474,9 @@ void ProcedureCompiler::CompilePublic(bool is_protected) {
     compilation_.diagnostics.ReportAt("Parameters not allowed for 'PUBLIC' procedures", at.column,
                                       at.line, at.file, kPublicParametersCode);
   }
-  // Also public when an earlier `forward` declared it plainly.
-  procedure->flags |= SymbolFlags::kUsed | SymbolFlags::kPublic;
+  // Only a name new here became public (in_public); one declared earlier
+  // keeps what its first declaration gave it.
+  procedure->flags |= SymbolFlags::kUsed;
   if (is_protected) procedure->flags |= SymbolFlags::kProtected;
   symbols.in_public = false;
 }
@@ -511,14 +512,12 @@ void ProcedureCompiler::CompileForward() {
       Skip();
       symbols.SymbolDeclare(SymbolKind::kDataDef, SymbolType::kNone);
       break;
-    case kTokPublic: {
+    case kTokPublic:
       symbols.in_public = true;
       Skip();
-      Symbol* procedure = CompileProcedureAfterType();
-      procedure->flags |= SymbolFlags::kUsed;
+      CompileProcedureAfterType();
       symbols.in_public = false;
       break;
-    }
     default:
       compilation_.diagnostics.ReportHere("Procedure, Menu, or KeyDef expected", kForwardItemCode);
       break;
@@ -553,16 +552,21 @@ void ProcedureCompiler::CompileBinaryBlock() {
 void ProcedureCompiler::LoadBinaryFile(const std::string& name) {
   CodeBuffer& code = compilation_.code_buffer;
   FileTable& files = compilation_.files;
+  // The block's file sits above the open sources; its slot is given back
+  // afterwards, also when the open failed and left the slot taken, so the
+  // source stack stays as it was.
+  int top_before = files.top_slot();
   int slot = files.OpenFile('r', name);
-  if (slot == -1) return;
+  if (slot == -1) {
+    files.set_top_slot(top_before);
+    return;
+  }
   size_t room = static_cast<size_t>(code.capacity() - code.code_size());
   // One byte more than fits tells a file that is too long.
   std::string bytes(room + 1, '\0');
   long count = files.ReadBytes(bytes.size(), bytes.data(), slot);
   files.CloseFile(slot);
-  // The block's file sat above the open sources; give its slot back so the
-  // source stack stays as it was.
-  files.set_top_slot(files.top_slot() - 1);
+  files.set_top_slot(top_before);
   if (count < 0) count = 0;
   if (static_cast<size_t>(count) > room) {
     compilation_.diagnostics.ReportHere("Macro too long", kMacroTooLongCode);
