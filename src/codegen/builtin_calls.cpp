@@ -162,8 +162,7 @@ int CallCompiler::CommandNumberOf() {
 void CallCompiler::CheckTypeClass(const SourcePosition& position, uint32_t actual,
                                   uint32_t expected) {
   if (SameClass(actual, expected)) return;
-  compilation_.diagnostics.ReportAt(kTypeMismatch, position.column, position.line, position.file,
-                                    kTypeMismatchCode);
+  compilation_.diagnostics.ReportAt(kTypeMismatch, position, kTypeMismatchCode);
 }
 
 }  // namespace zu32

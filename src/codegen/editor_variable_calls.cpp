@@ -117,8 +117,7 @@ uint32_t CallCompiler::CompileToggle(const EditorVariable& variable) {
 
 void CallCompiler::ReportCannot(std::string_view action, const EditorVariable& variable) {
   compilation_.diagnostics.ReportAt(FormatMessage(kCannot, {action, variable.name}),
-                                    variable_position_.column, variable_position_.line,
-                                    variable_position_.file, kCannotCode);
+                                    variable_position_, kCannotCode);
 }
 
 }  // namespace zu32

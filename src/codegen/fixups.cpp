@@ -267,13 +267,12 @@ void Fixups::DefineLabel(std::string_view name, const SourcePosition& position) 
   int here = compilation_.code_buffer.code_size();
   Symbol* label = symbols.local_scope().Find(name);
   if (label != nullptr && label->kind != SymbolKind::kLabel) {
-    diagnostics.ReportAt("type mismatch error", position.column, position.line, position.file,
-                         kTypeMismatchCode);
+    diagnostics.ReportAt("type mismatch error", position, kTypeMismatchCode);
     return;
   }
   if (label != nullptr && label->Has(SymbolFlags::kDefined)) {
-    diagnostics.ReportAt(FormatMessage("duplicate label '%s'", {name}), position.column,
-                         position.line, position.file, kDuplicateLabelCode);
+    diagnostics.ReportAt(FormatMessage("duplicate label '%s'", {name}), position,
+                         kDuplicateLabelCode);
     return;
   }
   if (label == nullptr) {

@@ -69,8 +69,8 @@ uint32_t CallCompiler::CallProcedure(Symbol* symbol) {
     }
     ReferenceSymbol(*symbol);
   } else {
-    compilation_.diagnostics.ReportAt(FormatMessage(kProcedureNotFound, {name}), position.column,
-                                      position.line, position.file, kProcedureNotFoundCode);
+    compilation_.diagnostics.ReportAt(FormatMessage(kProcedureNotFound, {name}), position,
+                                      kProcedureNotFoundCode);
   }
 
   ExpectPunctuation(compilation_, kTokRightParen);

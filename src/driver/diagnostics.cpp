@@ -76,9 +76,10 @@ int Diagnostics::ReportAt(std::string_view text, int column, int line, int file,
   }
   if (file != last_file_shown_) console.ShowFileLine(file);
 
-  int base = code < kFirstWarningCode ? 0 : code < kFirstErrorCode ? 1000
-             : report_level_ == 1   ? 1000
-                                    : 2000;
+  int base = code < kFirstWarningCode ? 0
+             : code < kFirstErrorCode ? 1000
+             : report_level_ == 1     ? 1000
+                                      : 2000;
   int severity = base / 1000;
   RaiseSeverity(severity);
   console.BeginText(SeverityField(severity, code + base));
@@ -102,13 +103,15 @@ int Diagnostics::ReportAt(std::string_view text, int column, int line, int file,
 
 int Diagnostics::ReportHere(std::string_view text, int code) {
   const SourcePosition& position = compilation_.lexer.token().position;
-  return ReportAt(text, position.column, position.line, position.file, code);
+  return ReportAt(text, position, code);
 }
 
 int Diagnostics::ReportPlain(std::string_view text, int code) {
   return ReportAt(text, 0, 0, last_file_shown_, code);
 }
 
-int Diagnostics::ReportInternal(std::string_view text) { return ReportHere(text, kInternalErrorCode); }
+int Diagnostics::ReportInternal(std::string_view text) {
+  return ReportHere(text, kInternalErrorCode);
+}
 
 }  // namespace zu32

@@ -5,6 +5,8 @@
 #include <array>
 #include <string_view>
 
+#include "source/token.h"
+
 namespace zu32 {
 
 class Compilation;
@@ -32,6 +34,9 @@ class Diagnostics {
   // All return 0; a fatal report at report level 2 ends the run by throwing
   // ExitRequest from the exit path.
   int ReportAt(std::string_view text, int column, int line, int file, int code);
+  int ReportAt(std::string_view text, const SourcePosition& at, int code) {
+    return ReportAt(text, at.column, at.line, at.file, code);
+  }
   int ReportHere(std::string_view text, int code);
   int ReportPlain(std::string_view text, int code);
   int ReportInternal(std::string_view text);

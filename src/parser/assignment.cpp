@@ -79,8 +79,7 @@ uint32_t DeclarationCompiler::CompileAssignment(bool indexed_allowed, Symbol* ta
   compilation_.expressions.ReduceTruth(right);
   EmitStore(*target, right, slice);
   if (!SameClass(right.type, target->type)) {
-    compilation_.diagnostics.ReportAt("type mismatch error", at.column, at.line, at.file,
-                                      kTypeMismatchCode);
+    compilation_.diagnostics.ReportAt("type mismatch error", at, kTypeMismatchCode);
   }
   ReleaseOperandText(right);
   target->flags |= kAssignedFlags;
@@ -145,8 +144,8 @@ void DeclarationCompiler::PushDestination(const Symbol& target, const SourcePosi
     code.EmitPush();
   } else if (target.type & SymbolType::kStringClass) {
     if (target.type & SymbolType::kByAddress) {
-      compilation_.diagnostics.ReportAt("cannot reassign constant string parameter", at.column,
-                                        at.line, at.file, kStringParameterCode);
+      compilation_.diagnostics.ReportAt("cannot reassign constant string parameter", at,
+                                        kStringParameterCode);
     } else {
       code.EmitLoadAddress(SlotOf(target));
       code.EmitPush();

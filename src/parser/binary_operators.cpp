@@ -98,8 +98,7 @@ void ExpressionCompiler::ApplyIntegerOperator(Operand& left, int op, int after_l
   Operand right;
   CompileRightOperand(right, op);
   if (!right.IsIntegerClass()) {
-    compilation_.diagnostics.ReportAt("type mismatch error", right_at.column, right_at.line,
-                                      right_at.file, kTypeMismatchCode);
+    compilation_.diagnostics.ReportAt("type mismatch error", right_at, kTypeMismatchCode);
   }
   if (left.is_const && right.is_const) {
     if (IsLogical(op)) fixups.RemoveLastFixup();
@@ -286,8 +285,7 @@ void ExpressionCompiler::Concatenate(Operand& left) {
     Operand right;
     CompilePrimary(right);
     if (!right.IsStringClass()) {
-      compilation_.diagnostics.ReportAt("type mismatch error", right_at.column, right_at.line,
-                                        right_at.file, kTypeMismatchCode);
+      compilation_.diagnostics.ReportAt("type mismatch error", right_at, kTypeMismatchCode);
     }
     if (left.is_const && right.is_const) {
       if (reserved_here) UndoTemporary();
@@ -322,8 +320,7 @@ void ExpressionCompiler::CompareStrings(Operand& left, int op) {
   Operand right;
   CompilePrimary(right);
   if (!right.IsStringClass()) {
-    compilation_.diagnostics.ReportAt("type mismatch error", right_at.column, right_at.line,
-                                      right_at.file, kTypeMismatchCode);
+    compilation_.diagnostics.ReportAt("type mismatch error", right_at, kTypeMismatchCode);
   }
   if (left.is_const && right.is_const) {
     code.Rewind(left.code_start);

@@ -29,11 +29,6 @@ constexpr int kMenuItemCountByte = 3;
 // cfgint of StartupVideoMode names the first of its two slots.
 constexpr int32_t kStartupVideoModeSlot = 73;
 
-void ReportAtPosition(Compilation& compilation, std::string_view text, const SourcePosition& at,
-                      int code) {
-  compilation.diagnostics.ReportAt(text, at.column, at.line, at.file, code);
-}
-
 }  // namespace
 
 void ExpressionCompiler::CompileBuiltinFunction(Operand& operand) {
@@ -80,7 +75,7 @@ void ExpressionCompiler::CompileAbs(Operand& operand) {
   SourcePosition argument_at;
   CompileParenthesised(operand, &argument_at);
   if (operand.IsStringClass()) {
-    ReportAtPosition(compilation_, "type mismatch error", argument_at, kTypeMismatchCode);
+    compilation_.diagnostics.ReportAt("type mismatch error", argument_at, kTypeMismatchCode);
   }
   if (operand.is_const && operand.value < 0) {
     operand.value = static_cast<int32_t>(0u - static_cast<uint32_t>(operand.value));
@@ -96,7 +91,7 @@ void ExpressionCompiler::CompileAsc(Operand& operand) {
   SourcePosition argument_at;
   CompileParenthesised(operand, &argument_at);
   if (!operand.IsStringClass()) {
-    ReportAtPosition(compilation_, "type mismatch error", argument_at, kTypeMismatchCode);
+    compilation_.diagnostics.ReportAt("type mismatch error", argument_at, kTypeMismatchCode);
   }
   const bool is_string = (operand.type & kBaseTypeBits) == kTypeString;
   if (is_string && operand.is_const && operand.len == 0) {
@@ -116,7 +111,7 @@ void ExpressionCompiler::CompileChr(Operand& operand) {
     compilation_.diagnostics.ReportHere("type mismatch error", kTypeMismatchCode);
   }
   if (operand.is_const && (operand.value < 0 || operand.value > 255)) {
-    ReportAtPosition(compilation_, "constant out of range", argument_at, kOutOfRangeCode);
+    compilation_.diagnostics.ReportAt("constant out of range", argument_at, kOutOfRangeCode);
   }
   ReleaseOperandText(operand);
   operand.len = 1;
@@ -151,7 +146,7 @@ void ExpressionCompiler::CompileIif(Operand& operand) {
   fixups.ResolveTarget(end_label, code.code_size());
   ExpectPunctuation(compilation_, kTokRightParen);
   if (!SameClass(first.type, second.type)) {
-    ReportAtPosition(compilation_, "type mismatch error", second_at, kTypeMismatchCode);
+    compilation_.diagnostics.ReportAt("type mismatch error", second_at, kTypeMismatchCode);
   }
   fixups.set_value_needed(saved_value_needed);
   code.ClearLastOp();

@@ -17,18 +17,13 @@ constexpr int kInvalidSetCode = 206;
 constexpr int kMaxStringLength = 255;
 constexpr size_t kMaxSetText = 255;
 
-void ReportAtPosition(Compilation& compilation, std::string_view text, const SourcePosition& at,
-                      int code) {
-  compilation.diagnostics.ReportAt(text, at.column, at.line, at.file, code);
-}
-
 }  // namespace
 
 int32_t ExpressionCompiler::CompileConstantString(Operand& operand) {
   const SourcePosition start = token().position;
   const int32_t length = CompileStringExpression(operand);
   if (!operand.is_const) {
-    ReportAtPosition(compilation_, "constant string required", start, kConstantStringCode);
+    compilation_.diagnostics.ReportAt("constant string required", start, kConstantStringCode);
     return 0;
   }
   return length;
@@ -58,7 +53,7 @@ int32_t ExpressionCompiler::CompileStringLength() {
   const SourcePosition start = token().position;
   const int32_t length = CompileConstantExpression();
   if (length < 0 || length > kMaxStringLength) {
-    ReportAtPosition(compilation_, "invalid string length", start, kStringLengthCode);
+    compilation_.diagnostics.ReportAt("invalid string length", start, kStringLengthCode);
   }
   return length;
 }
@@ -73,7 +68,7 @@ void ExpressionCompiler::CompileCharSet(bool is_tab_set, Operand& operand) {
   CompileStringExpression(operand);
   if (!operand.is_const) {
     if (is_tab_set) {
-      ReportAtPosition(compilation_, "constant string required", start, kConstantStringCode);
+      compilation_.diagnostics.ReportAt("constant string required", start, kConstantStringCode);
     }
     // The editor turns the run-time text into a set.
     code.EmitPush();
@@ -90,8 +85,8 @@ void ExpressionCompiler::CompileCharSet(bool is_tab_set, Operand& operand) {
   CharSetBits set{};
   const bool valid = is_tab_set ? BuildTabSet(text, set) : BuildCharSet(text, set);
   if (!valid) {
-    ReportAtPosition(compilation_, is_tab_set ? "Invalid Tab Set" : "Invalid Character Set", start,
-                     kInvalidSetCode);
+    compilation_.diagnostics.ReportAt(is_tab_set ? "Invalid Tab Set" : "Invalid Character Set",
+                                      start, kInvalidSetCode);
   }
   ExpectPunctuation(compilation_, kTokRightParen);
   operand.type = kTypeString;

@@ -301,8 +301,7 @@ void DeclarationCompiler::DeclareGlobalString(Symbol& symbol) {
     ReleaseOperandText(initial);
     if (declared < 0) declared = length;
     if (declared < length || length > kLongestInitialiser) {
-      compilation_.diagnostics.ReportAt("String truncated", at.column, at.line, at.file,
-                                        kStringTruncatedCode);
+      compilation_.diagnostics.ReportAt("String truncated", at, kStringTruncatedCode);
       length = declared;
     }
   } else if (declared < 0) {

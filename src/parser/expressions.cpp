@@ -51,8 +51,7 @@ uint32_t ExpressionCompiler::CompileNumericExpression(Operand& operand) {
   const SourcePosition start = token().position;
   CompileExpression(operand);
   if (!operand.IsIntegerClass()) {
-    compilation_.diagnostics.ReportAt("numeric expression expected", start.column, start.line,
-                                      start.file, kNumericExpectedCode);
+    compilation_.diagnostics.ReportAt("numeric expression expected", start, kNumericExpectedCode);
   }
   return operand.type;
 }
@@ -63,8 +62,7 @@ int32_t ExpressionCompiler::CompileConstantExpression() {
   Operand operand;
   CompileExpression(operand);
   if (!operand.is_const) {
-    compilation_.diagnostics.ReportAt("constant expression expected", start.column, start.line,
-                                      start.file, kConstantExpectedCode);
+    compilation_.diagnostics.ReportAt("constant expression expected", start, kConstantExpectedCode);
   }
   ReleaseOperandText(operand);
   compilation_.code_buffer.Rewind(mark);
@@ -105,8 +103,8 @@ void ExpressionCompiler::CompileCondition() {
   CompileNumericExpression(condition);
   ReleaseOperandText(condition);
   if (!comparison_seen_) {
-    compilation_.diagnostics.ReportAt("Comparison required in expression", start.column, start.line,
-                                      start.file, kComparisonRequiredCode);
+    compilation_.diagnostics.ReportAt("Comparison required in expression", start,
+                                      kComparisonRequiredCode);
   }
 }
 
@@ -203,8 +201,7 @@ void ExpressionCompiler::CompileUnary(Operand& operand) {
   Advance();
   CompilePrimary(operand);
   if (!operand.IsIntegerClass()) {
-    compilation_.diagnostics.ReportAt("type mismatch error", at.column, at.line, at.file,
-                                      kTypeMismatchCode);
+    compilation_.diagnostics.ReportAt("type mismatch error", at, kTypeMismatchCode);
   }
   if (operand.is_const) {
     ReleaseOperandText(operand);

@@ -10,8 +10,7 @@ namespace {
 constexpr int kTypeMismatchCode = 302;
 
 void ReportMismatchAt(Compilation& compilation, const SourcePosition& at) {
-  compilation.diagnostics.ReportAt("type mismatch error", at.column, at.line, at.file,
-                                   kTypeMismatchCode);
+  compilation.diagnostics.ReportAt("type mismatch error", at, kTypeMismatchCode);
 }
 
 }  // namespace

@@ -105,8 +105,8 @@ void ExpressionCompiler::CompileVariable(Operand& operand, Symbol& symbol) {
   }
   if (!symbol.Has(SymbolFlags::kDefined)) {
     compilation_.diagnostics.ReportAt(
-        FormatMessage("Variable '%s' possibly used before initialization", {name}), name_at.column,
-        name_at.line, name_at.file, kUsedBeforeInitialisationCode);
+        FormatMessage("Variable '%s' possibly used before initialization", {name}), name_at,
+        kUsedBeforeInitialisationCode);
   }
 }
 

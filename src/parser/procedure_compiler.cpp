@@ -277,8 +277,7 @@ Symbol* ProcedureCompiler::CompileProcedure(uint32_t return_type) {
   OpenCodeBody(procedure->size);
   if (existed && (in_block || procedure->parameters != earlier_parameters)) {
     compilation_.diagnostics.ReportAt(FormatMessage("Error in redeclaration of '%s'", {name}),
-                                      position.column, position.line, position.file,
-                                      kRedeclarationCode);
+                                      position, kRedeclarationCode);
   }
 
   if (!symbols.in_forward && !in_block) {
@@ -375,8 +374,8 @@ void ProcedureCompiler::DeclareParameter(std::vector<PendingParameter>& paramete
         kModifiers[static_cast<size_t>(symbols.MatchWordList(kModifierWords))];
     parameter.mode = modifier.mode;
     if (!modifier.allowed) {
-      diagnostics.ReportAt(FormatMessage("Incompatible modifier '%s'", {word}), at.column, at.line,
-                           at.file, kIncompatibleModifierCode);
+      diagnostics.ReportAt(FormatMessage("Incompatible modifier '%s'", {word}), at,
+                           kIncompatibleModifierCode);
       parameter.mode = kStrPtrMode;
     }
   }
@@ -447,8 +446,7 @@ void ProcedureCompiler::CloseCodeBody(uint32_t return_type, std::string_view nam
     ExpectEnd(name);
     bool end_reachable = code.LastOpcode() != kReturn || fixups.JumpsTo(code.code_size());
     if (return_type != SymbolType::kNone && end_reachable) {
-      compilation_.diagnostics.ReportAt("Return value expected", end_at.column, end_at.line,
-                                        end_at.file, kReturnValueExpectedCode);
+      compilation_.diagnostics.ReportAt("Return value expected", end_at, kReturnValueExpectedCode);
       if (return_type == SymbolType::kString) code.EmitStringLiteral("");
     }
   }
@@ -471,8 +469,8 @@ void ProcedureCompiler::CompilePublic(bool is_protected) {
   Skip();
   Symbol* procedure = CompileProcedureAfterType();
   if (!compilation_.internal_mode && !procedure->parameters.empty()) {
-    compilation_.diagnostics.ReportAt("Parameters not allowed for 'PUBLIC' procedures", at.column,
-                                      at.line, at.file, kPublicParametersCode);
+    compilation_.diagnostics.ReportAt("Parameters not allowed for 'PUBLIC' procedures", at,
+                                      kPublicParametersCode);
   }
   // Only a name new here became public (in_public); one declared earlier
   // keeps what its first declaration gave it.
@@ -701,8 +699,7 @@ void ProcedureCompiler::CompileDollarLine() {
   std::string text = lexer.token().text;
   size_t limit = header_text_seen_ ? kPackedLineLimit : kHeaderTextLimit;
   if (text.size() > limit) {
-    compilation_.diagnostics.ReportAt("String truncated", at.column, at.line, at.file,
-                                      kStringTruncatedCode);
+    compilation_.diagnostics.ReportAt("String truncated", at, kStringTruncatedCode);
     text.resize(limit);
   }
   if (header_text_seen_) {

@@ -194,8 +194,7 @@ void StatementCompiler::CompileIdentifierStatement() {
       return;
     }
     compilation_.diagnostics.ReportAt(FormatMessage("Undefined symbol '%s' encountered", {name}),
-                                      position.column, position.line, position.file,
-                                      kUndefinedSymbolCode);
+                                      position, kUndefinedSymbolCode);
     return;
   }
 
@@ -299,8 +298,7 @@ void StatementCompiler::CompileLoop() {
   exit_seen_ = false;
   CompileStatements();
   if (!exit_seen_) {
-    compilation_.diagnostics.ReportAt("Possibly infinite loop", at.column, at.line, at.file,
-                                      kInfiniteLoopCode);
+    compilation_.diagnostics.ReportAt("Possibly infinite loop", at, kInfiniteLoopCode);
   }
   ExpectClosing(kTokEndloop);
   fixups.EmitJump(false, top, kJmp);
@@ -343,8 +341,7 @@ void StatementCompiler::CompileFor() {
     expressions.CompileNumericExpression(step);
     if (step.is_const && (step.value == 0 || (!upward && step.value < 0))) {
       compilation_.diagnostics.ReportAt(
-          "Possibly infinite loop - 'by' == 0 or 'downto' with 'by' < 0", by.column, by.line,
-          by.file, kInfiniteForLoopCode);
+          "Possibly infinite loop - 'by' == 0 or 'downto' with 'by' < 0", by, kInfiniteForLoopCode);
     }
     step_slot = expressions.HoldTemporary();
     code.EmitStoreVariable(step_slot.frame_offset, false);
@@ -466,8 +463,7 @@ void CompileCaseOperand(Compilation& compilation, uint32_t selector_type, Operan
   SourcePosition at = compilation.lexer.token().position;
   compilation.expressions.CompileExpression(item);
   if (!SameClass(item.type, selector_type)) {
-    compilation.diagnostics.ReportAt("type mismatch error", at.column, at.line, at.file,
-                                     kTypeMismatchCode);
+    compilation.diagnostics.ReportAt("type mismatch error", at, kTypeMismatchCode);
   }
 }
 

@@ -90,7 +90,7 @@ void Preprocessor::Include(int includer_slot) {
   if (!ReadFileName(compilation_, true, name)) return;
   int depth = includer_slot + nesting_beyond_slot_[static_cast<size_t>(includer_slot)] + 1;
   if (depth >= FileTable::kSlotCount) {
-    compilation_.diagnostics.ReportAt("Too many files open", at.column, at.line, at.file, 317);
+    compilation_.diagnostics.ReportAt("Too many files open", at, 317);
     return;
   }
   int slot = compilation_.reader.OpenSource(at.column, at.line, at.file, name);
@@ -151,8 +151,7 @@ void Preprocessor::Else(const SourcePosition& hash) {
   // Reached in active text: the branch before it was taken.
   SkipInactive(false, hash.column, hash.line);
   if (if_depth_ < 1) {
-    compilation_.diagnostics.ReportAt("No #if directive", hash.column, hash.line, hash.file,
-                                      kDirectiveErrorCode);
+    compilation_.diagnostics.ReportAt("No #if directive", hash, kDirectiveErrorCode);
   } else {
     --if_depth_;
   }
@@ -160,8 +159,7 @@ void Preprocessor::Else(const SourcePosition& hash) {
 
 void Preprocessor::Endif(const SourcePosition& hash) {
   if (if_depth_ < 1) {
-    compilation_.diagnostics.ReportAt(kUnmatched, hash.column, hash.line, hash.file,
-                                      kDirectiveErrorCode);
+    compilation_.diagnostics.ReportAt(kUnmatched, hash, kDirectiveErrorCode);
     return;
   }
   --if_depth_;
@@ -179,8 +177,7 @@ void Preprocessor::ErrorDirective() {
 void Preprocessor::ReportTextAtHash(const char* format, const SourcePosition& hash, int code) {
   Lexer& lexer = compilation_.lexer;
   lexer.NextToken();
-  compilation_.diagnostics.ReportAt(FormatMessage(format, {lexer.token().text}), hash.column,
-                                    hash.line, hash.file, code);
+  compilation_.diagnostics.ReportAt(FormatMessage(format, {lexer.token().text}), hash, code);
   lexer.NextToken();
 }
 
@@ -200,8 +197,8 @@ void Preprocessor::WarningDirective() {
 
 void Preprocessor::UnknownDirective(const SourcePosition& hash) {
   Lexer& lexer = compilation_.lexer;
-  compilation_.diagnostics.ReportAt(FormatMessage(kUnknownDirective, {lexer.token().text}),
-                                    hash.column, hash.line, hash.file, kDirectiveNoteCode);
+  compilation_.diagnostics.ReportAt(FormatMessage(kUnknownDirective, {lexer.token().text}), hash,
+                                    kDirectiveNoteCode);
   // The name stays current for the caller; an empty one (a blank after the
   // "#") is no token, so the caller goes on with the word that follows.
   if (lexer.token().text.empty()) lexer.NextToken();

@@ -1,7 +1,6 @@
 #include "symbols/symbols.h"
 
 #include "codegen/command_table.h"
-
 #include "driver/compilation.h"
 #include "driver/format_message.h"
 #include "source/text.h"
@@ -89,13 +88,13 @@ SymbolCreateResult Symbols::SymbolCreate(SymbolScope& scope, std::string_view na
                                          uint32_t create_flags, const SourcePosition& position) {
   Diagnostics& diagnostics = compilation_.diagnostics;
   if (BuiltinFind(name)) {
-    diagnostics.ReportAt(FormatMessage("Reserved keyword '%s'", {name}), position.column,
-                         position.line, position.file, kReservedKeywordCode);
+    diagnostics.ReportAt(FormatMessage("Reserved keyword '%s'", {name}), position,
+                         kReservedKeywordCode);
   }
   if (Symbol* existing = scope.Find(name)) {
     if ((create_flags & kCreateQuietIfExisting) == 0) {
-      diagnostics.ReportAt(FormatMessage("duplicate identifier '%fs'", {name}), position.column,
-                           position.line, position.file, kDuplicateIdentifierCode);
+      diagnostics.ReportAt(FormatMessage("duplicate identifier '%fs'", {name}), position,
+                           kDuplicateIdentifierCode);
     }
     return {existing, true};
   }
@@ -125,12 +124,11 @@ Symbol* Symbols::SymbolDeclare(uint32_t kind, uint32_t type) {
   if (existed) {
     if (symbol->kind != kind || symbol->type != type) {
       diagnostics.ReportAt(FormatMessage("Error in redeclaration of '%s'", {symbol->name}),
-                           position.column, position.line, position.file, kRedeclarationCode);
+                           position, kRedeclarationCode);
     }
     if (!in_forward) {
       if (symbol->Has(SymbolFlags::kDefined | SymbolFlags::kHasValue)) {
-        diagnostics.ReportAt(FormatMessage("duplicate identifier '%fs'", {symbol->name}),
-                             position.column, position.line, position.file,
+        diagnostics.ReportAt(FormatMessage("duplicate identifier '%fs'", {symbol->name}), position,
                              kDuplicateIdentifierCode);
       }
       // Menus and key definitions are not entered at the current offset:
