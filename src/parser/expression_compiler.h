@@ -135,6 +135,7 @@ class ExpressionCompiler {
   TemporaryArea temps_;
   TemporaryArea saved_temps_;
   bool comparison_seen_ = false;
+  int nesting_depth_ = 0;
 };
 
 }  // namespace zu32

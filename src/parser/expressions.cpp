@@ -7,6 +7,7 @@
 #include "driver/format_message.h"
 #include "parser/expect.h"
 #include "parser/expression_compiler.h"
+#include "parser/nesting_guard.h"
 #include "parser/operator_table.h"
 #include "source/literals.h"
 
@@ -122,6 +123,8 @@ void ExpressionCompiler::CompilePrimary(Operand& operand) {
   operand.is_const = true;
   operand.type = 0;
   operand.truth_pending = 0;
+  NestingGuard guard(compilation_, nesting_depth_);
+  if (guard.too_deep()) return;
   switch (token().id) {
     case kTokTilde:
     case kTokNot:

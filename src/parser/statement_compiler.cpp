@@ -4,6 +4,7 @@
 #include "driver/compilation.h"
 #include "driver/format_message.h"
 #include "parser/expect.h"
+#include "parser/nesting_guard.h"
 #include "source/text.h"
 #include "source/token_ids.h"
 
@@ -120,6 +121,8 @@ void StatementCompiler::CompileStatements() {
 }
 
 void StatementCompiler::CompileStatement() {
+  NestingGuard guard(compilation_, nesting_depth_);
+  if (guard.too_deep()) return;
   switch (compilation_.lexer.id()) {
     case kTokIdentifier:
       return CompileIdentifierStatement();

@@ -61,6 +61,7 @@ class StatementCompiler {
   void ExpectClosing(int keyword);
 
   Compilation& compilation_;
+  int nesting_depth_ = 0;
   int continue_target_ = kNoTarget;
   int break_label_ = kNoTarget;
   bool exit_seen_ = false;

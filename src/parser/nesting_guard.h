@@ -1,0 +1,28 @@
+// Bounds the nesting of expressions and statements, so that no source, however
+// deep its parentheses or blocks, can exhaust the stack.
+#pragma once
+
+namespace zu32 {
+
+class Compilation;
+
+class NestingGuard {
+ public:
+  // Far deeper than any real program nests; shallow enough for every stack.
+  static constexpr int kMaxDepth = 2000;
+
+  // Reports "Nesting too deep" (fatal) once the limit is passed.
+  NestingGuard(Compilation& compilation, int& depth);
+  ~NestingGuard() { --depth_; }
+  NestingGuard(const NestingGuard&) = delete;
+  NestingGuard& operator=(const NestingGuard&) = delete;
+
+  // Past the limit the construct must not be compiled (this only matters
+  // where fatal reports do not end the run).
+  bool too_deep() const { return depth_ > kMaxDepth; }
+
+ private:
+  int& depth_;
+};
+
+}  // namespace zu32
