@@ -6,16 +6,13 @@ namespace zu32::call_messages {
 inline constexpr const char* kNotSupported = "'%s' not supported in the Win32 version. %s";
 inline constexpr int kNotSupportedCode = 227;
 inline constexpr const char* kTypeMismatch = "type mismatch error";
-inline constexpr int kTypeMismatchCode = 302;
 inline constexpr const char* kSyntaxError = "syntax error";
-inline constexpr int kSyntaxErrorCode = 333;
 inline constexpr const char* kUnknownCommand = "Unknown command '%s'";
 inline constexpr int kUnknownCommandCode = 334;
 inline constexpr const char* kUndefinedSymbol = "Undefined symbol '%s' encountered";
 inline constexpr int kUndefinedSymbolCode = 335;
 inline constexpr const char* kTypeExpected = "'%s' type expected";
 inline constexpr const char* kExpected = "%s expected";
-inline constexpr int kExpectedCode = 336;
 inline constexpr const char* kProcedureNotFound = "Procedure or Menu '%s' not found";
 inline constexpr int kProcedureNotFoundCode = 343;
 inline constexpr const char* kInvalidConfigType = "Invalid config type";

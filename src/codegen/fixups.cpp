@@ -7,6 +7,7 @@
 #include "codegen/instruction_set.h"
 #include "driver/compilation.h"
 #include "driver/format_message.h"
+#include "driver/message_codes.h"
 #include "source/token_ids.h"
 
 namespace zu32 {
@@ -20,7 +21,6 @@ constexpr int kFixupErrorCode = 347;
 constexpr int kInvalidJumpCode = 348;
 constexpr int kJumpTooFarCode = 349;
 constexpr int kFixupOverflowCode = 337;
-constexpr int kTypeMismatchCode = 302;
 constexpr int kDuplicateLabelCode = 214;
 constexpr int kReservedKeywordCode = 342;
 // Label symbols are placed, assigned and given a value when defined.

@@ -2,6 +2,7 @@
 // slices, `var` parameters and array elements.
 #include "driver/compilation.h"
 #include "driver/format_message.h"
+#include "driver/message_codes.h"
 #include "parser/declaration_compiler.h"
 #include "parser/expect.h"
 
@@ -9,8 +10,6 @@ namespace zu32 {
 
 namespace {
 
-constexpr int kSyntaxErrorCode = 333;
-constexpr int kTypeMismatchCode = 302;
 constexpr int kNotFoundCode = 318;
 constexpr int kConstantNotAllowedCode = 210;
 constexpr int kStringParameterCode = 338;

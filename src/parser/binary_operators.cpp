@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "driver/compilation.h"
+#include "driver/message_codes.h"
 #include "parser/expression_compiler.h"
 #include "parser/operator_table.h"
 
@@ -11,7 +12,6 @@ namespace zu32 {
 
 namespace {
 
-constexpr int kTypeMismatchCode = 302;
 constexpr int kDivisionByZeroCode = 103;
 constexpr int kInvalidOperationCode = 333;
 constexpr int kConcatenationCapacity = 255;

@@ -5,6 +5,7 @@
 #include "config/editor_variables.h"
 #include "driver/compilation.h"
 #include "driver/format_message.h"
+#include "driver/message_codes.h"
 #include "parser/expect.h"
 #include "parser/expression_compiler.h"
 #include "source/number_text.h"
@@ -13,13 +14,10 @@ namespace zu32 {
 
 namespace {
 
-constexpr int kTypeMismatchCode = 302;
-constexpr int kSyntaxErrorCode = 333;
 constexpr int kOutOfRangeCode = 340;
 constexpr int kUnknownOperandCode = 204;
 constexpr int kNotYetDeclaredCode = 221;
 constexpr int kSizeUnknownCode = 222;
-constexpr int kExpectedCode = 336;
 constexpr int kNotUsedCode = 108;
 constexpr int kResultCapacity = 255;
 constexpr int kDefaultRadix = 10;

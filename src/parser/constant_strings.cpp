@@ -2,6 +2,7 @@
 // and the chrset/tabset set values.
 #include "codegen/command_table.h"
 #include "driver/compilation.h"
+#include "driver/message_codes.h"
 #include "parser/expect.h"
 #include "parser/expression_compiler.h"
 #include "source/literals.h"
@@ -12,7 +13,6 @@ namespace {
 
 constexpr int kConstantStringCode = 212;
 constexpr int kStringLengthCode = 329;
-constexpr int kTypeMismatchCode = 302;
 constexpr int kInvalidSetCode = 206;
 constexpr int kMaxStringLength = 255;
 constexpr size_t kMaxSetText = 255;

@@ -8,6 +8,7 @@
 
 #include "driver/compilation.h"
 #include "driver/format_message.h"
+#include "driver/message_codes.h"
 #include "parser/declaration_compiler.h"
 #include "parser/expect.h"
 
@@ -18,8 +19,6 @@ namespace {
 constexpr int kIntegerBytes = 4;
 constexpr int kLengthWordBytes = 2;
 constexpr int32_t kLocalDataLimit = 32767;
-constexpr int kSyntaxErrorCode = 333;
-constexpr int kExpectedCode = 336;
 constexpr int kConstantExpectedCode = 211;
 constexpr int kStringTruncatedCode = 105;
 constexpr int kTooManyElementsCode = 107;

@@ -4,13 +4,13 @@
 
 #include "driver/compilation.h"
 #include "driver/format_message.h"
+#include "driver/message_codes.h"
 #include "source/token_ids.h"
 
 namespace zu32 {
 
 namespace {
 
-constexpr int kExpectedCode = 336;
 constexpr int kLastCharacter = 255;
 
 void Advance(Compilation& compilation) { compilation.lexer.NextToken(); }

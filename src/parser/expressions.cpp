@@ -5,6 +5,7 @@
 
 #include "driver/compilation.h"
 #include "driver/format_message.h"
+#include "driver/message_codes.h"
 #include "parser/expect.h"
 #include "parser/expression_compiler.h"
 #include "parser/nesting_guard.h"
@@ -15,7 +16,6 @@ namespace zu32 {
 
 namespace {
 
-constexpr int kTypeMismatchCode = 302;
 constexpr int kNumericExpectedCode = 336;
 constexpr int kConstantExpectedCode = 211;
 constexpr int kStringOrNumericCode = 345;

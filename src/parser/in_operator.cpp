@@ -1,13 +1,12 @@
 // subject in item, low .. high, ...: each item tests the subject, kept in
 // a held frame slot, and the first match leaves 1 in acc.
 #include "driver/compilation.h"
+#include "driver/message_codes.h"
 #include "parser/expression_compiler.h"
 
 namespace zu32 {
 
 namespace {
-
-constexpr int kTypeMismatchCode = 302;
 
 void ReportMismatchAt(Compilation& compilation, const SourcePosition& at) {
   compilation.diagnostics.ReportAt("type mismatch error", at, kTypeMismatchCode);

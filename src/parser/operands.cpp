@@ -5,6 +5,7 @@
 #include "codegen/command_table.h"
 #include "driver/compilation.h"
 #include "driver/format_message.h"
+#include "driver/message_codes.h"
 #include "parser/expect.h"
 #include "parser/expression_compiler.h"
 
@@ -17,7 +18,6 @@ constexpr int kInvalidUseCode = 328;
 constexpr int kUndefinedSymbolCode = 335;
 constexpr int kVariableExpectedCode = 336;
 constexpr int kArrayElementAssignmentCode = 333;
-constexpr int kExpectedCode = 336;
 constexpr int kMaxCapacity = 255;
 
 VariableSlot SlotOf(const Symbol& symbol) {

@@ -5,6 +5,7 @@
 
 #include "driver/compilation.h"
 #include "driver/format_message.h"
+#include "driver/message_codes.h"
 #include "parser/expect.h"
 #include "parser/statement_compiler.h"
 #include "source/file_name_reader.h"
@@ -15,10 +16,8 @@ namespace zu32 {
 
 namespace {
 
-constexpr int kSyntaxErrorCode = 333;
 constexpr int kUnexpectedEndCode = 326;
 constexpr int kInvalidCharacterCode = 346;
-constexpr int kExpectedCode = 336;
 constexpr int kInvalidParameterTypeCode = 325;
 constexpr int kIncompatibleModifierCode = 230;
 constexpr int kRedeclarationCode = 217;

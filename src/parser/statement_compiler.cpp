@@ -3,6 +3,7 @@
 #include "codegen/command_table.h"
 #include "driver/compilation.h"
 #include "driver/format_message.h"
+#include "driver/message_codes.h"
 #include "parser/expect.h"
 #include "parser/nesting_guard.h"
 #include "source/text.h"
@@ -12,12 +13,10 @@ namespace zu32 {
 
 namespace {
 
-constexpr int kSyntaxErrorCode = 333;
 constexpr int kUnexpectedEndCode = 326;
 constexpr int kInvalidCharacterCode = 346;
 constexpr int kInvalidUseCode = 328;
 constexpr int kUndefinedSymbolCode = 335;
-constexpr int kTypeMismatchCode = 302;
 constexpr int kBreakOutsideLoopCode = 208;
 constexpr int kInfiniteLoopCode = 3;
 constexpr int kInfiniteForLoopCode = 8;

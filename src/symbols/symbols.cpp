@@ -3,6 +3,7 @@
 #include "codegen/command_table.h"
 #include "driver/compilation.h"
 #include "driver/format_message.h"
+#include "driver/message_codes.h"
 #include "source/text.h"
 #include "source/token_ids.h"
 
@@ -15,7 +16,6 @@ constexpr int kDuplicateIdentifierCode = 327;
 constexpr int kRedeclarationCode = 217;
 constexpr int kTooManyPublicsCode = 315;
 constexpr int kUndefinedSymbolCode = 335;
-constexpr int kExpectedCode = 336;
 constexpr int kDeclaredNeverUsedCode = 1;
 constexpr int kAssignedNeverUsedCode = 2;
 constexpr int kDeclaredNotDefinedCode = 224;
