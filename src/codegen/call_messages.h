@@ -1,6 +1,8 @@
 // The texts and codes that the call compiler reports.
 #pragma once
 
+#include "driver/message_codes.h"
+
 namespace zu32::call_messages {
 
 inline constexpr const char* kNotSupported = "'%s' not supported in the Win32 version. %s";
