@@ -94,6 +94,7 @@ class CallCompiler {
   void CompilePiece();
   void CompileIntegerPieceFormat();
   void CompileStringPieceFormat();
+  void CompilePieceFill(bool radix_allowed);
 
   void Advance();
   bool At(int token_id) const;

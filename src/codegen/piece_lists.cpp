@@ -75,23 +75,7 @@ void CallCompiler::CompileIntegerPieceFormat() {
   Advance();
   Operand width;
   expressions.CompileNumericExpression(width);
-  bool fill_given = At(kTokColon);
-  if (fill_given) {
-    Advance();
-    code.EmitPush();
-    Operand fill;
-    expressions.CompileCharExpression(fill);
-    if (At(kTokColon)) {
-      Advance();
-      code.EmitPush();
-      Operand radix;
-      expressions.CompileNumericExpression(radix);
-      code.EmitCommand(command_number::kPieceRadix);
-      code.EmitOpcode(Opcode::DROP);
-    }
-    code.EmitCommand(command_number::kPieceFill);
-    code.EmitOpcode(Opcode::DROP);
-  }
+  if (At(kTokColon)) CompilePieceFill(true);
   code.EmitCommand(command_number::kIntegerPiece);
 }
 
@@ -102,15 +86,28 @@ void CallCompiler::CompileStringPieceFormat() {
   Advance();
   Operand width;
   expressions.CompileNumericExpression(width);
-  if (At(kTokColon)) {
+  if (At(kTokColon)) CompilePieceFill(false);
+  code.EmitCommand(command_number::kStringPieceWithWidth);
+}
+
+// fill = ":" character [ ":" radix ]; only numbers take a radix.
+void CallCompiler::CompilePieceFill(bool radix_allowed) {
+  CodeBuffer& code = compilation_.code_buffer;
+  ExpressionCompiler& expressions = compilation_.expressions;
+  Advance();
+  code.EmitPush();
+  Operand fill;
+  expressions.CompileCharExpression(fill);
+  if (radix_allowed && At(kTokColon)) {
     Advance();
     code.EmitPush();
-    Operand fill;
-    expressions.CompileCharExpression(fill);
-    code.EmitCommand(command_number::kPieceFill);
+    Operand radix;
+    expressions.CompileNumericExpression(radix);
+    code.EmitCommand(command_number::kPieceRadix);
     code.EmitOpcode(Opcode::DROP);
   }
-  code.EmitCommand(command_number::kStringPieceWithWidth);
+  code.EmitCommand(command_number::kPieceFill);
+  code.EmitOpcode(Opcode::DROP);
 }
 
 }  // namespace zu32
