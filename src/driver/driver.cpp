@@ -34,7 +34,6 @@ void EndWithUsage(Compilation& compilation) {
   // A usage error fails the run even when nothing was reported.
   Diagnostics& diagnostics = compilation.diagnostics;
   if (diagnostics.max_severity() == 0) diagnostics.RaiseSeverity(2);
-  compilation.files.CloseAllAndExit();
 }
 
 void Run(Compilation& compilation, const std::vector<std::string>& args, std::ostream& out) {
@@ -56,7 +55,9 @@ void Run(Compilation& compilation, const std::vector<std::string>& args, std::os
       EndWithUsage(compilation);
       break;
   }
-  compilation.files.CloseAllAndExit();
+  // A normal end returns instead of throwing: the first throw in a process
+  // costs more than a small compile.
+  compilation.files.CloseAll();
 }
 
 }  // namespace

@@ -227,6 +227,13 @@ bool FileTable::CurrentDosDateTime(DosDateTime& now) {
 void FileTable::YieldProcessor() { platform().YieldProcessor(); }
 
 void FileTable::CloseAllAndExit() {
+  // A fatal report from a close inside CloseAll lands here: the closing goes on.
+  if (exiting_) return;
+  CloseAll();
+  throw ExitRequest{compilation_.diagnostics.max_severity()};
+}
+
+void FileTable::CloseAll() {
   if (exiting_) return;
   exiting_ = true;
   for (int slot = kSlotCount - 1; slot >= 0; --slot) {
@@ -241,7 +248,6 @@ void FileTable::CloseAllAndExit() {
   }
   compilation_.console.EndPendingLine();
   compilation_.console.Flush();
-  throw ExitRequest{compilation_.diagnostics.max_severity()};
 }
 
 }  // namespace zu32

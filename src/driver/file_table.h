@@ -63,9 +63,11 @@ class FileTable {
   bool CurrentDosDateTime(DosDateTime& now);
   void YieldProcessor();
 
-  // Closes every slot (deleting unfinished output), erases a stale output
-  // file after a failed compile and ends the run with the highest severity.
-  // Returns at once when it is already running.
+  // Closes every slot (deleting unfinished output) and erases a stale output
+  // file after a failed compile. Runs once; later calls return at once.
+  void CloseAll();
+  // CloseAll, then ends the run with the highest severity. Returns at once
+  // when the closing is already running.
   void CloseAllAndExit();
 
   const std::string& SlotName(int slot) const { return slots_[static_cast<size_t>(slot)].name; }

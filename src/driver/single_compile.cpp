@@ -126,7 +126,7 @@ void CompileOneSource(Compilation& compilation) {
   if (options.bind_mode) WriteBindOutputs(compilation);
   if (options.map_wanted) WriteMapSummary(compilation);
   if (!options.bind_mode) WriteOutput(compilation);
-  compilation.files.CloseAllAndExit();
+  compilation.files.CloseAll();
 }
 
 }  // namespace zu32

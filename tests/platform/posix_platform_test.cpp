@@ -250,7 +250,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FindCase{"*.s?", {"a.si"}}, FindCase{"*.*i", {"a.si", "c.ui"}},
                     FindCase{"a*s", {"a.s", "ab.s"}}, FindCase{"b.s", {"b.s"}},
                     FindCase{"list.", {"list."}}, FindCase{"A.S", {}}, FindCase{"dir.s", {}},
-                    FindCase{"*.x", {}}, FindCase{"absent/*", {}}));
+                    FindCase{"*.x", {}}, FindCase{"absent/*", {}}, FindCase{".hidden.s", {}},
+                    FindCase{"absent.s", {}}, FindCase{"absent/b.s", {}}));
 
 TEST_F(FindFilesTest, AWildcardMatchingOnlyDirectoriesFindsNothing) {
   fs::create_directory(dir_ / "only");

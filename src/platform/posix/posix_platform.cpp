@@ -196,6 +196,15 @@ class PosixPlatform final : public Platform {
     return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
   }
 
+  // An entry that cannot be examined (a dangling link) cannot be opened
+  // either, so it is not a match; nor is a directory.
+  static void AddIfFile(const std::string& prefix, const std::string& name,
+                        std::vector<FoundFile>& found) {
+    struct stat status;
+    if (::stat((prefix + name).c_str(), &status) != 0 || S_ISDIR(status.st_mode)) return;
+    found.push_back(FoundFile{name, LocalDosTime(status.st_mtime)});
+  }
+
   std::vector<FoundFile> FindFiles(const std::string& pattern) override {
     size_t cut = pattern.rfind(kSeparator);
     // The root keeps its separator: "/x" searches "/".
@@ -206,17 +215,18 @@ class PosixPlatform final : public Platform {
     std::string prefix = directory;
     prefix.push_back(kSeparator);
     std::vector<FoundFile> found;
+    // Matching is case-exact, so a name without wildcards is one stat, not a
+    // scan of its directory; hidden names stay unmatched either way.
+    if (name_pattern.find_first_of("*?") == std::string::npos) {
+      if (!name_pattern.empty() && name_pattern[0] != '.') AddIfFile(prefix, name_pattern, found);
+      return found;
+    }
     DIR* listing = ::opendir(directory.c_str());
     if (listing == nullptr) return Fail(found);
     while (const dirent* entry = ::readdir(listing)) {
       const char* name = entry->d_name;
       if (name[0] == '.' || !MatchesWildcard(name, name_pattern.c_str())) continue;
-      struct stat status;
-      // An entry that cannot be examined (a dangling link) cannot be opened
-      // either, so it is not a match.
-      if (::stat((prefix + name).c_str(), &status) != 0) continue;
-      if (S_ISDIR(status.st_mode)) continue;
-      found.push_back(FoundFile{name, LocalDosTime(status.st_mtime)});
+      AddIfFile(prefix, name, found);
     }
     ::closedir(listing);
     std::sort(found.begin(), found.end(),
