@@ -45,14 +45,19 @@ def peak_memory(argv, cwd):
         return report.read().strip() or "?"
 
 
-def measure(argv, cwd, runs):
-    """Median wall seconds, peak resident KiB and the exit codes seen."""
-    times, codes = [], set()
+def measure_side_by_side(argvs, cwd, runs):
+    """For each command: median wall seconds, peak resident KiB and the exit
+    codes seen. The commands take turns run by run, so that a change in the
+    machine's load falls on all of them alike."""
+    times = [[] for _ in argvs]
+    codes = [set() for _ in argvs]
     for _ in range(runs):
-        elapsed, code = run_once(argv, cwd)
-        times.append(elapsed)
-        codes.add(code)
-    return statistics.median(times), peak_memory(argv, cwd), codes
+        for index, argv in enumerate(argvs):
+            elapsed, code = run_once(argv, cwd)
+            times[index].append(elapsed)
+            codes[index].add(code)
+    return [(statistics.median(times[index]), peak_memory(argv, cwd), codes[index])
+            for index, argv in enumerate(argvs)]
 
 
 def instructions(argv, cwd):
@@ -77,7 +82,7 @@ def zu32_argv(zu32, source):
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--zu32", required=True, help="the compiler to time")
-    parser.add_argument("--runs", type=int, default=11, help="runs per measurement (median)")
+    parser.add_argument("--runs", type=int, default=21, help="runs per measurement (median)")
     parser.add_argument("--sizes", type=int, nargs="+", default=DEFAULT_SIZES,
                         help="estimated code bytes of the generated programs")
     parser.add_argument("--callgrind", action="store_true",
@@ -93,8 +98,8 @@ def main():
     try:
         empty = os.path.join(work, "empty.s")
         open(empty, "w").close()
-        true_time, true_rss, _ = measure(["/bin/true"], work, args.runs)
-        empty_time, empty_rss, empty_codes = measure(zu32_argv(zu32, empty), work, args.runs)
+        (true_time, true_rss, _), (empty_time, empty_rss, empty_codes) = measure_side_by_side(
+            [["/bin/true"], zu32_argv(zu32, empty)], work, args.runs)
         print(f"start-up: empty source {empty_time * 1e3:.2f} ms, {empty_rss} KiB "
               f"(exit {sorted(empty_codes)}); /bin/true {true_time * 1e3:.2f} ms, {true_rss} KiB")
         empty_ir = instructions(zu32_argv(zu32, empty), work) if args.callgrind else None
@@ -117,13 +122,17 @@ def main():
             lua = os.path.join(work, f"bench{size}.lua")
             gen_qil.main(["gen_qil.py", str(size), source, lua])
             lines = count_lines(source)
-            seconds, rss, codes = measure(zu32_argv(zu32, source), work, args.runs)
+            commands = [zu32_argv(zu32, source)]
+            if luac:
+                commands.append([luac, "-o", os.devnull, lua])
+            results = measure_side_by_side(commands, work, args.runs)
+            seconds, rss, codes = results[0]
             mac = os.path.join(work, f"bench{size}.mac")
             mac_size = os.path.getsize(mac) if os.path.exists(mac) else "-"
             row = f"{size:>10} {gen_qil.procedure_count(size):>6} {lines:>6} {seconds * 1e3:>10.2f} " \
                   f"{lines / seconds:>10.0f} {rss:>9} {','.join(map(str, sorted(codes))):>5} {mac_size:>10}"
             if luac:
-                luac_seconds, _, luac_codes = measure([luac, "-o", os.devnull, lua], work, args.runs)
+                luac_seconds, _, luac_codes = results[1]
                 ratio = f"{seconds / luac_seconds:.2f}" if luac_codes == {0} else "luac failed"
                 row += f" {luac_seconds * 1e3:>8.2f} {ratio:>9}"
             if args.callgrind:

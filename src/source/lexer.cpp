@@ -1,5 +1,7 @@
 #include "source/lexer.h"
 
+#include <algorithm>
+
 #include "driver/compilation.h"
 #include "driver/format_message.h"
 #include "source/number_text.h"
@@ -42,12 +44,12 @@ enum CharClass : uint8_t {
 
 // The default token id of each class, in class order.
 constexpr int kDefaultId[] = {
-    kTokAmpersand, kTokEquals,       kTokInvalidClass, kTokCaret,        kTokComma,
-    kTokNumber,    kTokHash,         kTokDollar,       kTokDot,          kTokGreater,
-    kTokIdentifier, kTokColon,       kTokLeftBracket,  kTokLeftParen,    kTokLess,
-    kTokMinus,     kTokPlus,         kTokStringLiteral, kTokRightBracket, kTokRightParen,
-    kTokSemicolon, kTokBlank,        kTokTilde,        kTokBar,          kTokStar,
-    kTokSlash,     kTokEof,          kTokLineEnd,
+    kTokAmpersand,  kTokEquals, kTokInvalidClass,  kTokCaret,        kTokComma,
+    kTokNumber,     kTokHash,   kTokDollar,        kTokDot,          kTokGreater,
+    kTokIdentifier, kTokColon,  kTokLeftBracket,   kTokLeftParen,    kTokLess,
+    kTokMinus,      kTokPlus,   kTokStringLiteral, kTokRightBracket, kTokRightParen,
+    kTokSemicolon,  kTokBlank,  kTokTilde,         kTokBar,          kTokStar,
+    kTokSlash,      kTokEof,    kTokLineEnd,
 };
 
 constexpr std::array<uint8_t, 257> BuildClassTable() {
@@ -92,6 +94,13 @@ constexpr std::array<uint8_t, 257> BuildClassTable() {
 
 constexpr std::array<uint8_t, 257> kCharClass = BuildClassTable();
 
+constexpr bool IsWordChar(int c) {
+  const uint8_t char_class = kCharClass[static_cast<size_t>(c)];
+  return char_class == kClassLetter || char_class == kClassDigit;
+}
+
+constexpr bool IsBlank(int c) { return kCharClass[static_cast<size_t>(c)] == kClassBlank; }
+
 }  // namespace
 
 int CharClassOf(int c) { return kCharClass[static_cast<size_t>(c)]; }
@@ -128,8 +137,7 @@ int Lexer::NextToken() {
   }
   SourceReader& reader = compilation_.reader;
   for (;;) {
-    int char_class = CharClassOf(Current());
-    while (char_class == kClassBlank) char_class = CharClassOf(reader.NextChar());
+    int char_class = CharClassOf(reader.ConsumeWhile(IsBlank, [](const uint8_t*, size_t) {}));
     if (char_class == kClassLineEnd) {
       reader.EndOfLine();
       continue;
@@ -280,12 +288,17 @@ bool Lexer::ReadInvalid() {
 }
 
 void Lexer::ScanWord(int limit) {
-  token_.text.clear();
-  for (int c = Current(); CharClassOf(c) == kClassDigit || CharClassOf(c) == kClassLetter;
-       c = compilation_.reader.NextChar()) {
-    if (static_cast<int>(token_.text.size()) < limit) token_.text.push_back(static_cast<char>(c));
-  }
-  token_.length = static_cast<int>(token_.text.size());
+  std::string& text = token_.text;
+  text.clear();
+  const size_t kept = static_cast<size_t>(limit);
+  compilation_.reader.ConsumeWhile([](int c) { return IsWordChar(c); },
+                                   [&text, kept](const uint8_t* run, size_t count) {
+                                     if (text.size() < kept) {
+                                       text.append(reinterpret_cast<const char*>(run),
+                                                   std::min(count, kept - text.size()));
+                                     }
+                                   });
+  token_.length = static_cast<int>(text.size());
   token_.value = 0;
   token_.id = kTokIdentifier;
 }

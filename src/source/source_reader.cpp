@@ -23,8 +23,8 @@ int SourceReader::OpenSource(int column, int line, int file_index, const std::st
   state_.saved_internal_mode = compilation_.internal_mode;
   if (files.top_slot() > 0) suspended_[static_cast<size_t>(files.top_slot())] = state_;
 
-  int slot = line != 0 ? files.OpenFileAt(column, line, file_index, 'r', path)
-                       : files.OpenFile('r', path);
+  int slot =
+      line != 0 ? files.OpenFileAt(column, line, file_index, 'r', path) : files.OpenFile('r', path);
   if (slot == -1) return -1;
 
   RegisterDebugFile(path);
@@ -63,13 +63,8 @@ int SourceReader::RefillBuffer() {
   return buffer[1];
 }
 
-int SourceReader::NextChar() {
-  int c;
-  if (state_.read_position > state_.count) {
-    c = RefillBuffer();
-  } else {
-    c = (*state_.buffer)[static_cast<size_t>(state_.read_position++)];
-  }
+int SourceReader::NextCharFromNextFill() {
+  int c = RefillBuffer();
   if (c < 0) {
     state_.current = kEndOfInput;
     state_.end_seen = true;
@@ -123,10 +118,8 @@ int SourceReader::AtLineEnd() {
 }
 
 int SourceReader::SkipToLineEnd() {
-  while (state_.current != kCarriageReturn && state_.current != kLineFeed &&
-         state_.current != kEndOfInput) {
-    NextChar();
-  }
+  ConsumeWhile([](int c) { return c != kCarriageReturn && c != kLineFeed && c != kEndOfInput; },
+               [](const uint8_t*, size_t) {});
   return AtLineEnd();
 }
 

@@ -42,7 +42,39 @@ class SourceReader {
   // Line 0 means no source position (main file, response file). Returns the
   // file slot, or -1.
   int OpenSource(int column, int line, int file_index, const std::string& path);
-  int NextChar();
+  // Inline because every character of every source passes here.
+  int NextChar() {
+    if (state_.read_position > state_.count) return NextCharFromNextFill();
+    state_.current = (*state_.buffer)[static_cast<size_t>(state_.read_position++)];
+    ++state_.column;
+    return state_.current;
+  }
+  // Moves past the current character and every following one for which
+  // accept(c) holds, handing them to take(bytes, count) in runs; returns the
+  // first character not accepted, which becomes the current one. The effect
+  // equals NextChar per character, without a call per character.
+  template <typename Accept, typename Take>
+  int ConsumeWhile(Accept accept, Take take) {
+    while (accept(state_.current)) {
+      const uint8_t* data = state_.buffer ? state_.buffer->data() : nullptr;
+      const int start = state_.read_position - 1;  // where the current character sits
+      const int count = state_.count;
+      if (data == nullptr || start < 1 || start > count || data[start] != state_.current) {
+        const uint8_t single = static_cast<uint8_t>(state_.current);
+        take(&single, size_t{1});
+        NextChar();
+        continue;
+      }
+      int end = start + 1;
+      while (end <= count && accept(data[end])) ++end;
+      state_.column += end - start - 1;
+      state_.read_position = end;
+      state_.current = data[end - 1];
+      take(data + start, static_cast<size_t>(end - start));
+      NextChar();
+    }
+    return state_.current;
+  }
   const std::string& SourceFileName(int file_index) const;
   int EndOfLine();
   int AtLineEnd();
@@ -58,6 +90,7 @@ class SourceReader {
 
  private:
   int RefillBuffer();
+  int NextCharFromNextFill();
   void CloseSource();
   void RegisterDebugFile(const std::string& path);
 

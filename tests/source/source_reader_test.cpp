@@ -84,6 +84,89 @@ TEST_P(BufferBoundaryTest, EveryByteArrivesOnceInOrder) {
 INSTANTIATE_TEST_SUITE_P(Sizes, BufferBoundaryTest,
                          testing::Values(0, 1, 4094, 4095, 4096, 8190, 8191, 12000));
 
+// Runs of letters read with ConsumeWhile must look exactly as if read a
+// character at a time: same text, same stops, same lines and columns, across
+// fills and the end of an included file.
+struct RunCase {
+  const char* name;
+  std::string main_text;
+  std::string include_text;  // opened after the first character when not empty
+};
+
+struct RunStop {
+  std::string run;
+  Seen stop;
+  bool operator==(const RunStop&) const = default;
+};
+
+bool IsLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+template <typename ReadRun>
+std::vector<RunStop> ReadRuns(const RunCase& test, ReadRun read_run) {
+  CompilationFixture f;
+  f.platform.AddFile("a.s", test.main_text);
+  f.platform.AddFile("inc.s", test.include_text);
+  SourceReader& reader = f.compilation.reader;
+  reader.OpenSource(0, 0, 0, "a.s");
+  if (!test.include_text.empty()) {
+    reader.NextChar();
+    reader.OpenSource(2, 1, 0, "inc.s");
+  }
+  std::vector<RunStop> stops;
+  while (reader.current() != kEndOfInput) {
+    std::string run = read_run(reader);
+    const SourceState& s = reader.state();
+    stops.push_back({run, {s.current, s.line, s.column, s.file_index}});
+    if (s.current == '\r' || s.current == '\n') {
+      reader.EndOfLine();
+    } else if (s.current != kEndOfInput) {
+      reader.NextChar();
+    }
+  }
+  return stops;
+}
+
+class ConsumeWhileTest : public testing::TestWithParam<RunCase> {};
+
+TEST_P(ConsumeWhileTest, EqualsReadingOneCharacterAtATime) {
+  auto one_at_a_time = [](SourceReader& reader) {
+    std::string run;
+    while (IsLetter(reader.current())) {
+      run.push_back(static_cast<char>(reader.current()));
+      reader.NextChar();
+    }
+    return run;
+  };
+  auto in_runs = [](SourceReader& reader) {
+    std::string run;
+    reader.ConsumeWhile(IsLetter, [&run](const uint8_t* bytes, size_t count) {
+      run.append(reinterpret_cast<const char*>(bytes), count);
+    });
+    return run;
+  };
+  std::vector<RunStop> expected = ReadRuns(GetParam(), one_at_a_time);
+  EXPECT_EQ(ReadRuns(GetParam(), in_runs), expected);
+  EXPECT_GT(expected.size(), 1u);
+}
+
+std::string Words(size_t before_blank, size_t total) {
+  std::string text(before_blank, 'w');
+  text += ' ';
+  while (text.size() < total) text += "ab cd\nef";
+  return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ConsumeWhileTest,
+    testing::Values(RunCase{"Short", "ab cd\nef", ""},
+                    RunCase{"RunEndsTheFill", Words(4094, 5000), ""},
+                    RunCase{"RunCrossesTheFill", Words(4100, 9000), ""},
+                    RunCase{"RunIsTheWholeFill", std::string(4095, 'x') + "y z", ""},
+                    RunCase{"RunCrossesTwoFills", std::string(9000, 'q') + " r", ""},
+                    RunCase{"IncludeEndsInARun", "ab cd", "XY"},
+                    RunCase{"LongIncludeEndsInARun", "ab cd", std::string(5000, 'Z')}),
+    [](const testing::TestParamInfo<RunCase>& param) { return std::string(param.param.name); });
+
 TEST(SourceReaderTest, CrLfSplitAcrossTwoFillsIsOneLineEnd) {
   std::string text(4094, 'x');
   text += "\r\ny";
@@ -105,8 +188,8 @@ TEST(SourceReaderTest, IncludedFileResumesTheIncluderWhereItStopped) {
   reader.OpenSource(2, 1, 0, "inc.s");
   std::vector<Seen> seen = ReadAll(reader);
   // The includer's saved column moves on by one as the reader advances.
-  std::vector<Seen> expected = {{'X', 1, 1, 1}, {'Y', 2, 1, 1}, {'b', 1, 3, 0}, {'c', 2, 1, 0},
-                                {'d', 2, 2, 0}};
+  std::vector<Seen> expected = {
+      {'X', 1, 1, 1}, {'Y', 2, 1, 1}, {'b', 1, 3, 0}, {'c', 2, 1, 0}, {'d', 2, 2, 0}};
   EXPECT_EQ(seen, expected);
   EXPECT_EQ(f.compilation.files.top_slot(), 0);
 }
