@@ -91,7 +91,8 @@ SymbolCreateResult Symbols::SymbolCreate(SymbolScope& scope, std::string_view na
     diagnostics.ReportAt(FormatMessage("Reserved keyword '%s'", {name}), position,
                          kReservedKeywordCode);
   }
-  if (Symbol* existing = scope.Find(name)) {
+  const uint32_t hash = SymbolScope::HashName(name);
+  if (Symbol* existing = scope.Find(name, hash)) {
     if ((create_flags & kCreateQuietIfExisting) == 0) {
       diagnostics.ReportAt(FormatMessage("duplicate identifier '%fs'", {name}), position,
                            kDuplicateIdentifierCode);
@@ -105,7 +106,7 @@ SymbolCreateResult Symbols::SymbolCreate(SymbolScope& scope, std::string_view na
   symbol->line = position.line;
   symbol->column = position.column;
   symbol->name = std::string(name);
-  return {&scope.Insert(std::move(symbol)), false};
+  return {&scope.Insert(std::move(symbol), hash), false};
 }
 
 void Symbols::ReportReservedUnlessIdentifier(const Token& token) {
@@ -162,14 +163,20 @@ Symbol* Symbols::DefineConstantSymbol(std::string_view name, int32_t value) {
 }
 
 Symbol* Symbols::FindInScope(SymbolScope& scope, std::string_view name) {
-  Symbol* symbol = scope.Find(name);
+  return FindInScope(scope, name, SymbolScope::HashName(name));
+}
+
+Symbol* Symbols::FindInScope(SymbolScope& scope, std::string_view name, uint32_t hash) {
+  Symbol* symbol = scope.Find(name, hash);
   if (symbol != nullptr && mark_usage_) symbol->flags |= SymbolFlags::kUsed;
   return symbol;
 }
 
 Symbol* Symbols::SymbolFind(std::string_view name) {
-  if (Symbol* local = FindInScope(local_, name)) return local;
-  return FindInScope(global_, name);
+  // Both scopes hash the name alike.
+  const uint32_t hash = SymbolScope::HashName(name);
+  if (Symbol* local = FindInScope(local_, name, hash)) return local;
+  return FindInScope(global_, name, hash);
 }
 
 Symbol* Symbols::SymbolFindMember(bool mark) {
@@ -198,11 +205,12 @@ void Symbols::PublicsBuild(bool code_compiled) {
   public_count_ = 0;
   if (code_compiled) AddPublic(kMainEntryKind, kMainEntryName, EntryPoints()[0]);
   const Symbol* main = entry_points_[0];
-  global_.ForEachInNameOrder([&](const Symbol& symbol) {
-    if (!symbol.Has(SymbolFlags::kPublic) || &symbol == main) return;
-    AddPublic(symbol.Has(SymbolFlags::kProtected) ? kProtectedKind : kPublicKind, symbol.name,
-              symbol.offset);
-  });
+  global_.ForEachInNameOrder(
+      [&](const Symbol& symbol) { return symbol.Has(SymbolFlags::kPublic) && &symbol != main; },
+      [&](const Symbol& symbol) {
+        AddPublic(symbol.Has(SymbolFlags::kProtected) ? kProtectedKind : kPublicKind, symbol.name,
+                  symbol.offset);
+      });
   SetPublicsHeader();
 }
 
