@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "source/text.h"
 #include "source/token_ids.h"
 
 namespace zu32 {
@@ -25,10 +30,28 @@ TEST(KeywordTableTest, MatchesInAnyLetterCase) {
   EXPECT_EQ(keywords.Find("AND"), kTokAnd);
 }
 
+// Words are screened by length and first letter before the table is
+// asked; no spelling of a keyword may be screened out.
+TEST(KeywordTableTest, MatchesEveryKeywordUpperCasedOrCapitalised) {
+  KeywordTable keywords;
+  keywords.AddDefined();
+  std::vector<KeywordSpelling> all(std::begin(kKeywords), std::end(kKeywords));
+  all.push_back({kDefinedKeyword, kTokDefined});
+  for (const KeywordSpelling& keyword : all) {
+    std::string upper(keyword.text);
+    for (char& c : upper) c = UpperChar(c);
+    std::string capitalised(keyword.text);
+    capitalised[0] = UpperChar(capitalised[0]);
+    EXPECT_EQ(keywords.Find(upper), keyword.id) << upper;
+    EXPECT_EQ(keywords.Find(capitalised), keyword.id) << capitalised;
+  }
+}
+
 TEST(KeywordTableTest, OtherWordsAreNoKeywords) {
   KeywordTable keywords;
   for (const char* word :
-       {"integ", "integers", "int", "whil", "to", "downto", "times", "", "defined", "wh\xc9le"}) {
+       {"integ", "integers", "int", "whil", "to", "downto", "times", "", "defined", "wh\xc9le",
+        "buf", "total", "i", "part", "\xc1" "bs", "!nd", "endconfigs", "protectedx"}) {
     EXPECT_EQ(keywords.Find(word), 0) << word;
   }
 }
