@@ -30,8 +30,6 @@ TEST(KeywordTableTest, MatchesInAnyLetterCase) {
   EXPECT_EQ(keywords.Find("AND"), kTokAnd);
 }
 
-// Words are screened by length and first letter before the table is
-// asked; no spelling of a keyword may be screened out.
 TEST(KeywordTableTest, MatchesEveryKeywordUpperCasedOrCapitalised) {
   KeywordTable keywords;
   keywords.AddDefined();
@@ -47,11 +45,48 @@ TEST(KeywordTableTest, MatchesEveryKeywordUpperCasedOrCapitalised) {
   }
 }
 
+// Find answers from its own index; it must give the table's answer for
+// every word, keyword or near miss, with "defined" in and out.
+TEST(KeywordTableTest, FindAgreesWithTheTable) {
+  std::vector<std::string> words;
+  for (const KeywordSpelling& keyword : kKeywords) {
+    const std::string text(keyword.text);
+    words.push_back(text);
+    std::string upper = text;
+    for (char& c : upper) c = UpperChar(c);
+    words.push_back(upper);
+    words.push_back(text + "s");
+    words.push_back(text.substr(0, text.size() - 1));
+    // Bytes one case bit away that are not letters: '@' and '`' around the
+    // letters, '[' and '{' after them, and a byte from 128.
+    for (std::string near : {"@" + text.substr(1), "`" + text.substr(1), text + "[",
+                             text.substr(0, text.size() - 1) + "{", "\xc1" + text.substr(1)}) {
+      words.push_back(near);
+    }
+  }
+  for (const char* word : {"defined", "DeFiNeD", "define", "definedd", "", "x", "buf", "total"}) {
+    words.push_back(word);
+  }
+  KeywordTable keywords;
+  for (bool with_defined : {false, true, false}) {
+    if (with_defined) {
+      keywords.AddDefined();
+    } else {
+      keywords.RemoveDefined();
+    }
+    for (const std::string& word : words) {
+      EXPECT_EQ(keywords.Find(word), keywords.table().FindInteger(word)) << word;
+    }
+  }
+}
+
 TEST(KeywordTableTest, OtherWordsAreNoKeywords) {
   KeywordTable keywords;
-  for (const char* word :
-       {"integ", "integers", "int", "whil", "to", "downto", "times", "", "defined", "wh\xc9le",
-        "buf", "total", "i", "part", "\xc1" "bs", "!nd", "endconfigs", "protectedx"}) {
+  for (const char* word : {"integ", "integers", "int", "whil", "to", "downto", "times", "",
+                           "defined", "wh\xc9le", "buf", "total", "i", "part",
+                           "\xc1"
+                           "bs",
+                           "!nd", "endconfigs", "protectedx"}) {
     EXPECT_EQ(keywords.Find(word), 0) << word;
   }
 }
