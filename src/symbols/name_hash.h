@@ -21,10 +21,15 @@ inline constexpr std::array<uint8_t, 256> kUpperBytes = [] {
 
 constexpr uint8_t UpperByte(char c) { return kUpperBytes[static_cast<unsigned char>(c)]; }
 
-// The Bernstein hash (times 33 plus the byte) of the upper-cased bytes.
+// The Bernstein hash (times 33 plus the byte) of the upper-cased bytes,
+// taken two bytes a round (33 * 33 = 1089) to halve the loop's overhead.
 constexpr uint32_t HashNameIgnoringCase(std::string_view name) {
   uint32_t hash = 5381;
-  for (char c : name) hash = hash * 33 + UpperByte(c);
+  size_t i = 0;
+  for (; i + 1 < name.size(); i += 2) {
+    hash = hash * 1089 + uint32_t{UpperByte(name[i])} * 33 + UpperByte(name[i + 1]);
+  }
+  if (i < name.size()) hash = hash * 33 + UpperByte(name[i]);
   return hash;
 }
 
