@@ -105,7 +105,7 @@ SymbolCreateResult Symbols::SymbolCreate(SymbolScope& scope, std::string_view na
   symbol->file = position.file;
   symbol->line = position.line;
   symbol->column = position.column;
-  symbol->name = std::string(name);
+  symbol->name.assign(name);
   return {&scope.Insert(std::move(symbol), hash), false};
 }
 
@@ -250,20 +250,20 @@ void Symbols::CloseSymbols(const SymbolScope& scope, std::string_view prefix, bo
   // Indexes, not iterators: nothing may be added while closing, but stay safe.
   for (size_t i = 0; i < scope.symbols().size(); ++i) {
     const Symbol& symbol = *scope.symbols()[i];
-    std::string qualified = std::string(prefix) + symbol.name;
-    if (!symbol.Has(SymbolFlags::kKnown) && !in_forward) WarnAboutUsage(symbol, qualified);
+    // The qualified name is only built for the few symbols that need it.
+    if (!symbol.Has(SymbolFlags::kKnown) && !in_forward) WarnAboutUsage(symbol, prefix);
     if (symbol.type == SymbolType::kRegister && symbol.members != nullptr) {
-      CloseSymbols(*symbol.members, qualified + ".", global);
+      CloseSymbols(*symbol.members, std::string(prefix) + symbol.name + ".", global);
     }
     bool is_variable = symbol.kind == SymbolKind::kVariable && !symbol.Has(SymbolFlags::kKnown) &&
                        symbol.type != SymbolType::kRegister;
     if (is_variable && compilation_.options.debug_info && !in_forward) {
-      note_variable(symbol, qualified, global);
+      note_variable(symbol, std::string(prefix) + symbol.name, global);
     }
   }
 }
 
-void Symbols::WarnAboutUsage(const Symbol& symbol, const std::string& qualified_name) {
+void Symbols::WarnAboutUsage(const Symbol& symbol, std::string_view prefix) {
   const char* format = nullptr;
   int code = 0;
   if (!symbol.Has(SymbolFlags::kUsed)) {
@@ -278,6 +278,7 @@ void Symbols::WarnAboutUsage(const Symbol& symbol, const std::string& qualified_
   } else {
     return;
   }
+  const std::string qualified_name = std::string(prefix) + symbol.name;
   compilation_.diagnostics.ReportAt(FormatMessage(format, {qualified_name}), symbol.column,
                                     symbol.line, symbol.file, code);
 }

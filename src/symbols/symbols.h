@@ -112,7 +112,8 @@ class Symbols {
   void CreatePredefinedSymbols();
   void ReportReservedUnlessIdentifier(const Token& token);
   void CloseSymbols(const SymbolScope& scope, std::string_view prefix, bool global);
-  void WarnAboutUsage(const Symbol& symbol, const std::string& qualified_name);
+  // Reports a symbol of the scope whose names take the prefix.
+  void WarnAboutUsage(const Symbol& symbol, std::string_view prefix);
   void AddPublic(int kind, std::string_view name, int32_t offset);
   void SetPublicsHeader();
   void Advance();
