@@ -1,21 +1,25 @@
 // Lookup of a built-in name (a command or an editor variable) in a table
-// sorted by name without regard to letter case: the first letter picks a
-// range, a binary search finds the name in it. Over a thousand names are
-// looked up this way for every identifier, so no tree or hash is built.
+// sorted by name without regard to letter case. The index is built at
+// compile time: the ranges of each first letter, and a hash of the names,
+// since every declared name is checked against them.
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <span>
+#include <stdexcept>
 #include <string_view>
 
 #include "source/text.h"
+#include "symbols/name_hash.h"
 
 namespace zu32 {
 
 // Record is any row type with a `name` and a `hidden` flag; every name must
-// begin with a letter.
-template <typename Record>
+// begin with a letter. The hash holds up to kSlots / 2 names.
+template <typename Record, size_t kSlots = 2048>
 class BuiltinNameIndex {
  public:
   struct Range {
@@ -30,6 +34,7 @@ class BuiltinNameIndex {
       while (next < table.size() && FirstLetter(table[next].name) == letter) ++next;
     }
     starts_[kLetters] = next;
+    BuildSlots();
   }
 
   // The records whose names begin with the letter, in either case; empty
@@ -44,7 +49,7 @@ class BuiltinNameIndex {
   // marks a built-in constant, never one of these names.
   constexpr const Record* Find(std::string_view name, bool internal_mode) const {
     if (name.empty() || name[0] == '_') return nullptr;
-    const Record* found = Search(name, LetterRange(name[0]));
+    const Record* found = Lookup(name);
     if (found != nullptr && found->hidden && !internal_mode) return nullptr;
     return found;
   }
@@ -57,26 +62,34 @@ class BuiltinNameIndex {
     return (c >= 'a' && c <= 'z') ? static_cast<size_t>(c - 'a') : kLetters;
   }
 
-  constexpr const Record* Search(std::string_view name, Range range) const {
-    ptrdiff_t low = static_cast<ptrdiff_t>(range.begin);
-    ptrdiff_t high = static_cast<ptrdiff_t>(range.end) - 1;
-    while (low <= high) {
-      ptrdiff_t middle = (low + high) / 2;
-      const Record& record = table_[static_cast<size_t>(middle)];
-      int record_order = CompareTextIgnoringCase(name, record.name);
-      if (record_order < 0) {
-        low = middle + 1;
-      } else if (record_order > 0) {
-        high = middle - 1;
-      } else {
-        return &record;
-      }
+  static constexpr uint16_t kFree = 0xFFFF;
+  static constexpr int kSlotBits = std::countr_zero(kSlots);
+  static_assert(std::has_single_bit(kSlots) && kSlots < kFree);
+
+  constexpr void BuildSlots() {
+    // Linear probing stays short while at least half the slots are free.
+    if (table_.size() > kSlots / 2) throw std::length_error("too many names for the slots");
+    slots_.fill(kFree);
+    for (size_t row = 0; row < table_.size(); ++row) {
+      size_t slot = SpreadHash(HashNameIgnoringCase(table_[row].name), kSlotBits);
+      while (slots_[slot] != kFree) slot = (slot + 1) % kSlots;
+      slots_[slot] = static_cast<uint16_t>(row);
+    }
+  }
+
+  constexpr const Record* Lookup(std::string_view name) const {
+    size_t slot = SpreadHash(HashNameIgnoringCase(name), kSlotBits);
+    for (; slots_[slot] != kFree; slot = (slot + 1) % kSlots) {
+      const Record& record = table_[slots_[slot]];
+      if (EqualNamesIgnoringCase(record.name, name)) return &record;
     }
     return nullptr;
   }
 
   std::span<const Record> table_;
   std::array<size_t, kLetters + 1> starts_{};
+  // Row of the table for each slot of the name hash.
+  std::array<uint16_t, kSlots> slots_{};
 };
 
 }  // namespace zu32

@@ -2,6 +2,7 @@
 
 #include "source/number_text.h"
 #include "source/text.h"
+#include "symbols/name_hash.h"
 
 namespace zu32 {
 
@@ -21,18 +22,6 @@ StoredDatum Store(const HashDatum& datum) {
 }  // namespace
 
 HashTable::HashTable(int flags) : flags_(flags), heads_(kMinimumSize, kNone) {}
-
-uint32_t HashTable::TextHash(std::string_view text) {
-  uint32_t hash = 5381;
-  for (char c : text) hash = hash * 33 + static_cast<unsigned char>(c);
-  return hash;
-}
-
-uint32_t HashTable::TextHashIgnoringCase(std::string_view text) {
-  uint32_t hash = 5381;
-  for (char c : text) hash = hash * 33 + static_cast<unsigned char>(UpperChar(c));
-  return hash;
-}
 
 uint32_t HashTable::HashOf(const HashDatum& key) const {
   if (key.type == HashDatumType::kInteger) return TextHash(NumberToText(10, key.integer));
@@ -59,20 +48,33 @@ HashTable::Location HashTable::Locate(const HashDatum& key) const {
   return location;
 }
 
+// Text lookups (every identifier is one) build no datum and compare the
+// stored hash before any byte.
+const HashEntry* HashTable::FindTextKey(std::string_view key) const {
+  const bool fold = ignores_case();
+  const uint32_t hash = fold ? TextHashIgnoringCase(key) : TextHash(key);
+  for (int32_t node = heads_[hash & (size() - 1)]; node != kNone; node = nodes_[node].next) {
+    const HashEntry& entry = nodes_[node].entry;
+    if (entry.hash != hash || entry.key.type != HashDatumType::kOwnedText) continue;
+    if (fold ? EqualNamesIgnoringCase(entry.key.text, key) : entry.key.text == key) return &entry;
+  }
+  return nullptr;
+}
+
 const HashEntry* HashTable::Find(const HashDatum& key) const {
   const Location location = Locate(key);
   return location.node == kNone ? nullptr : &nodes_[location.node].entry;
 }
 
 int32_t HashTable::FindInteger(std::string_view key) const {
-  const HashEntry* entry = Find(HashDatum::Text(key));
+  const HashEntry* entry = FindTextKey(key);
   if (entry == nullptr) return 0;
   if (entry->value.type == HashDatumType::kInteger) return entry->value.integer;
   return NumberParser().Parse(10, entry->value.text);
 }
 
 std::optional<std::string> HashTable::FindText(std::string_view key) const {
-  const HashEntry* entry = Find(HashDatum::Text(key));
+  const HashEntry* entry = FindTextKey(key);
   if (entry == nullptr) return std::nullopt;
   if (entry->value.type == HashDatumType::kInteger) return NumberToText(10, entry->value.integer);
   return entry->value.text;

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "symbols/name_hash.h"
+
 namespace zu32 {
 
 // Borrowed text (type 1) is not offered: every text is copied.
@@ -55,9 +57,13 @@ class HashTable {
   // An integer value in decimal, a text value as it is.
   std::optional<std::string> FindText(std::string_view key) const;
 
-  static uint32_t TextHash(std::string_view text);
+  static uint32_t TextHash(std::string_view text) {
+    uint32_t hash = 5381;
+    for (char c : text) hash = hash * 33 + static_cast<unsigned char>(c);
+    return hash;
+  }
   // Letters a-z count as their capitals.
-  static uint32_t TextHashIgnoringCase(std::string_view text);
+  static uint32_t TextHashIgnoringCase(std::string_view text) { return HashNameIgnoringCase(text); }
   uint32_t HashOf(const HashDatum& key) const;
 
   int flags() const { return flags_; }
@@ -85,6 +91,7 @@ class HashTable {
 
   bool ignores_case() const { return (flags_ & kCaseInsensitive) != 0; }
   Location Locate(const HashDatum& key) const;
+  const HashEntry* FindTextKey(std::string_view key) const;
   bool Matches(const HashEntry& entry, const HashDatum& key, uint32_t hash) const;
   int32_t NewNode();
   void PushOnBucket(int32_t node, uint32_t bucket);

@@ -12,7 +12,7 @@ class KeywordTable {
   KeywordTable();
 
   // The keyword's token id, or 0 for any other word.
-  int Find(std::string_view word) const { return table_.FindInteger(word); }
+  int Find(std::string_view word) const;
 
   // "defined" is a keyword only while an #if condition is compiled.
   void AddDefined();
@@ -21,7 +21,10 @@ class KeywordTable {
   const HashTable& table() const { return table_; }
 
  private:
+  // The table the compiler keeps. Every identifier is looked up, so Find
+  // answers from a fixed index of the same keywords instead.
   HashTable table_;
+  bool defined_ = false;
 };
 
 }  // namespace zu32

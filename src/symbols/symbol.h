@@ -1,13 +1,14 @@
-// One record per declared name, and the scope that holds such records as a
-// case-insensitive search tree plus a list in declaration order.
+// One record per declared name, and the scope that holds such records,
+// indexed by name without regard to case, in declaration order.
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "symbols/name_hash.h"
 
 namespace zu32 {
 
@@ -110,40 +111,64 @@ struct Symbol {
 // Negative when a sorts before b.
 int CompareSymbolNames(std::string_view a, std::string_view b);
 
-// A scope owns its symbols; they never move while the scope lives. The tree
-// is never rebalanced: the first symbol inserted stays the root.
-// The names compare as the scope orders them: upper-casing a-z only,
-// unsigned bytes, a prefix first.
-struct SymbolNameLess {
-  using is_transparent = void;
-  bool operator()(std::string_view a, std::string_view b) const {
-    return CompareSymbolNames(a, b) < 0;
-  }
-};
-
 // The symbols of one scope: found by name without regard to case, walked in
-// name order or in declaration order. A balanced index gives the same
-// lookups and walks as a plain search tree, without its worst case for
-// names declared in sorted order.
+// name order or in declaration order. Symbols never move while the scope
+// lives. Lookups are the hot path and walks in name order are rare, so the
+// index is a hash table and the walk sorts when it is asked for.
 class SymbolScope {
  public:
-  Symbol* Find(std::string_view name) const;
-  // Links a symbol whose name is not in the scope yet.
-  Symbol& Insert(std::unique_ptr<Symbol> symbol);
+  static uint32_t HashName(std::string_view name) { return HashNameIgnoringCase(name); }
+
+  Symbol* Find(std::string_view name) const { return Find(name, HashName(name)); }
+  // The hash is the name's HashName, for callers that look in several scopes.
+  Symbol* Find(std::string_view name, uint32_t hash) const;
+  // Links a symbol whose name is not in the scope yet. Should the name be
+  // there, the earlier symbol keeps it: the new one is only owned.
+  Symbol& Insert(std::unique_ptr<Symbol> symbol) {
+    const uint32_t hash = HashName(symbol->name);
+    return Insert(std::move(symbol), hash);
+  }
+  // The hash is the name's HashName.
+  Symbol& Insert(std::unique_ptr<Symbol> symbol, uint32_t hash);
   void Clear();
   bool empty() const { return symbols_.empty(); }
 
   // Declaration order.
   const std::vector<std::unique_ptr<Symbol>>& symbols() const { return symbols_; }
 
-  // Visits every symbol in ascending name order.
+  // Visits, in ascending name order (CompareSymbolNames), every symbol that
+  // `keep` accepts. Only those are sorted, which keeps a walk for the few
+  // symbols of one sort cheap in a big scope.
+  template <typename Keep, typename Visit>
+  void ForEachInNameOrder(Keep keep, Visit visit) const {
+    std::vector<Symbol*> chosen;
+    for (const Slot& slot : slots_) {
+      if (slot.symbol != nullptr && keep(*slot.symbol)) chosen.push_back(slot.symbol);
+    }
+    SortByName(chosen);
+    for (Symbol* symbol : chosen) visit(*symbol);
+  }
   template <typename Visit>
   void ForEachInNameOrder(Visit visit) const {
-    for (const auto& [name, symbol] : by_name_) visit(*symbol);
+    ForEachInNameOrder([](const Symbol&) { return true; }, visit);
   }
 
  private:
-  std::map<std::string_view, Symbol*, SymbolNameLess> by_name_;
+  struct Slot {
+    uint32_t hash = 0;
+    Symbol* symbol = nullptr;  // null for a free slot
+  };
+  static constexpr size_t kInitialSlots = 16;
+
+  size_t FirstSlot(uint32_t hash) const;
+  void Grow();
+  void ResetSlots(size_t size);
+  static void SortByName(std::vector<Symbol*>& symbols);
+
+  // Open addressing with linear probing, at most half full; the size is a
+  // power of two.
+  std::vector<Slot> slots_;
+  int slot_bits_ = 0;
   std::vector<std::unique_ptr<Symbol>> symbols_;
 };
 

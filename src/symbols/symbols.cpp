@@ -91,7 +91,8 @@ SymbolCreateResult Symbols::SymbolCreate(SymbolScope& scope, std::string_view na
     diagnostics.ReportAt(FormatMessage("Reserved keyword '%s'", {name}), position,
                          kReservedKeywordCode);
   }
-  if (Symbol* existing = scope.Find(name)) {
+  const uint32_t hash = SymbolScope::HashName(name);
+  if (Symbol* existing = scope.Find(name, hash)) {
     if ((create_flags & kCreateQuietIfExisting) == 0) {
       diagnostics.ReportAt(FormatMessage("duplicate identifier '%fs'", {name}), position,
                            kDuplicateIdentifierCode);
@@ -104,8 +105,8 @@ SymbolCreateResult Symbols::SymbolCreate(SymbolScope& scope, std::string_view na
   symbol->file = position.file;
   symbol->line = position.line;
   symbol->column = position.column;
-  symbol->name = std::string(name);
-  return {&scope.Insert(std::move(symbol)), false};
+  symbol->name.assign(name);
+  return {&scope.Insert(std::move(symbol), hash), false};
 }
 
 void Symbols::ReportReservedUnlessIdentifier(const Token& token) {
@@ -162,14 +163,20 @@ Symbol* Symbols::DefineConstantSymbol(std::string_view name, int32_t value) {
 }
 
 Symbol* Symbols::FindInScope(SymbolScope& scope, std::string_view name) {
-  Symbol* symbol = scope.Find(name);
+  return FindInScope(scope, name, SymbolScope::HashName(name));
+}
+
+Symbol* Symbols::FindInScope(SymbolScope& scope, std::string_view name, uint32_t hash) {
+  Symbol* symbol = scope.Find(name, hash);
   if (symbol != nullptr && mark_usage_) symbol->flags |= SymbolFlags::kUsed;
   return symbol;
 }
 
 Symbol* Symbols::SymbolFind(std::string_view name) {
-  if (Symbol* local = FindInScope(local_, name)) return local;
-  return FindInScope(global_, name);
+  // Both scopes hash the name alike.
+  const uint32_t hash = SymbolScope::HashName(name);
+  if (Symbol* local = FindInScope(local_, name, hash)) return local;
+  return FindInScope(global_, name, hash);
 }
 
 Symbol* Symbols::SymbolFindMember(bool mark) {
@@ -198,11 +205,12 @@ void Symbols::PublicsBuild(bool code_compiled) {
   public_count_ = 0;
   if (code_compiled) AddPublic(kMainEntryKind, kMainEntryName, EntryPoints()[0]);
   const Symbol* main = entry_points_[0];
-  global_.ForEachInNameOrder([&](const Symbol& symbol) {
-    if (!symbol.Has(SymbolFlags::kPublic) || &symbol == main) return;
-    AddPublic(symbol.Has(SymbolFlags::kProtected) ? kProtectedKind : kPublicKind, symbol.name,
-              symbol.offset);
-  });
+  global_.ForEachInNameOrder(
+      [&](const Symbol& symbol) { return symbol.Has(SymbolFlags::kPublic) && &symbol != main; },
+      [&](const Symbol& symbol) {
+        AddPublic(symbol.Has(SymbolFlags::kProtected) ? kProtectedKind : kPublicKind, symbol.name,
+                  symbol.offset);
+      });
   SetPublicsHeader();
 }
 
@@ -242,20 +250,20 @@ void Symbols::CloseSymbols(const SymbolScope& scope, std::string_view prefix, bo
   // Indexes, not iterators: nothing may be added while closing, but stay safe.
   for (size_t i = 0; i < scope.symbols().size(); ++i) {
     const Symbol& symbol = *scope.symbols()[i];
-    std::string qualified = std::string(prefix) + symbol.name;
-    if (!symbol.Has(SymbolFlags::kKnown) && !in_forward) WarnAboutUsage(symbol, qualified);
+    // The qualified name is only built for the few symbols that need it.
+    if (!symbol.Has(SymbolFlags::kKnown) && !in_forward) WarnAboutUsage(symbol, prefix);
     if (symbol.type == SymbolType::kRegister && symbol.members != nullptr) {
-      CloseSymbols(*symbol.members, qualified + ".", global);
+      CloseSymbols(*symbol.members, std::string(prefix) + symbol.name + ".", global);
     }
     bool is_variable = symbol.kind == SymbolKind::kVariable && !symbol.Has(SymbolFlags::kKnown) &&
                        symbol.type != SymbolType::kRegister;
     if (is_variable && compilation_.options.debug_info && !in_forward) {
-      note_variable(symbol, qualified, global);
+      note_variable(symbol, std::string(prefix) + symbol.name, global);
     }
   }
 }
 
-void Symbols::WarnAboutUsage(const Symbol& symbol, const std::string& qualified_name) {
+void Symbols::WarnAboutUsage(const Symbol& symbol, std::string_view prefix) {
   const char* format = nullptr;
   int code = 0;
   if (!symbol.Has(SymbolFlags::kUsed)) {
@@ -270,6 +278,7 @@ void Symbols::WarnAboutUsage(const Symbol& symbol, const std::string& qualified_
   } else {
     return;
   }
+  const std::string qualified_name = std::string(prefix) + symbol.name;
   compilation_.diagnostics.ReportAt(FormatMessage(format, {qualified_name}), symbol.column,
                                     symbol.line, symbol.file, code);
 }

@@ -18,7 +18,6 @@ namespace zu32 {
 
 class Compilation;
 
-
 struct PredefinedEntryPoint {
   std::string_view name;
   uint32_t kind;
@@ -108,10 +107,13 @@ class Symbols {
       note_variable = [](const Symbol&, std::string_view, bool) {};
 
  private:
+  // The hash is the name's SymbolScope::HashName.
+  Symbol* FindInScope(SymbolScope& scope, std::string_view name, uint32_t hash);
   void CreatePredefinedSymbols();
   void ReportReservedUnlessIdentifier(const Token& token);
   void CloseSymbols(const SymbolScope& scope, std::string_view prefix, bool global);
-  void WarnAboutUsage(const Symbol& symbol, const std::string& qualified_name);
+  // Reports a symbol of the scope whose names take the prefix.
+  void WarnAboutUsage(const Symbol& symbol, std::string_view prefix);
   void AddPublic(int kind, std::string_view name, int32_t offset);
   void SetPublicsHeader();
   void Advance();

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <string>
+#include <vector>
 
 namespace zu32 {
 namespace {
@@ -65,6 +68,30 @@ TEST(BuiltinNameIndexTest, MissesNamesItDoesNotHold) {
   for (std::string_view name : {"", "_", "_A", "_alpha", "Alph", "Alphas", "Al", "C", "Gamma", "x",
                                 "2B", "\xC1lpha", "B2 ", "A_"}) {
     EXPECT_EQ(kIndex.Find(name, true), nullptr) << name;
+  }
+}
+
+// Enough names to fill the hash to half its slots, so that probes run on.
+TEST(BuiltinNameIndexTest, FindsEveryOneOfManyNames) {
+  constexpr size_t kCount = 512;
+  std::vector<std::string> names;
+  for (size_t i = 0; i < kCount; ++i) {
+    names.push_back(std::string(1, static_cast<char>('a' + i % 26)) + std::to_string(i));
+  }
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    return CompareTextIgnoringCase(a, b) > 0;
+  });
+  std::vector<Setting> settings;
+  for (size_t i = 0; i < kCount; ++i) {
+    settings.push_back({false, names[i], static_cast<int>(i)});
+  }
+  const BuiltinNameIndex<Setting, 1024> index{std::span<const Setting>(settings)};
+  for (size_t i = 0; i < kCount; ++i) {
+    std::string upper = names[i];
+    upper[0] = static_cast<char>(upper[0] - 32);
+    EXPECT_EQ(index.Find(upper, false), &settings[i]) << upper;
+    EXPECT_EQ(index.Find(names[i] + "x", false), nullptr) << names[i];
+    EXPECT_EQ(index.Find(names[i].substr(0, names[i].size() - 1) + "_", false), nullptr);
   }
 }
 

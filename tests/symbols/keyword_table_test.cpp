@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "source/text.h"
 #include "source/token_ids.h"
 
 namespace zu32 {
@@ -25,10 +30,63 @@ TEST(KeywordTableTest, MatchesInAnyLetterCase) {
   EXPECT_EQ(keywords.Find("AND"), kTokAnd);
 }
 
+TEST(KeywordTableTest, MatchesEveryKeywordUpperCasedOrCapitalised) {
+  KeywordTable keywords;
+  keywords.AddDefined();
+  std::vector<KeywordSpelling> all(std::begin(kKeywords), std::end(kKeywords));
+  all.push_back({kDefinedKeyword, kTokDefined});
+  for (const KeywordSpelling& keyword : all) {
+    std::string upper(keyword.text);
+    for (char& c : upper) c = UpperChar(c);
+    std::string capitalised(keyword.text);
+    capitalised[0] = UpperChar(capitalised[0]);
+    EXPECT_EQ(keywords.Find(upper), keyword.id) << upper;
+    EXPECT_EQ(keywords.Find(capitalised), keyword.id) << capitalised;
+  }
+}
+
+// Find answers from its own index; it must give the table's answer for
+// every word, keyword or near miss, with "defined" in and out.
+TEST(KeywordTableTest, FindAgreesWithTheTable) {
+  std::vector<std::string> words;
+  for (const KeywordSpelling& keyword : kKeywords) {
+    const std::string text(keyword.text);
+    words.push_back(text);
+    std::string upper = text;
+    for (char& c : upper) c = UpperChar(c);
+    words.push_back(upper);
+    words.push_back(text + "s");
+    words.push_back(text.substr(0, text.size() - 1));
+    // Bytes one case bit away that are not letters: '@' and '`' around the
+    // letters, '[' and '{' after them, and a byte from 128.
+    for (std::string near : {"@" + text.substr(1), "`" + text.substr(1), text + "[",
+                             text.substr(0, text.size() - 1) + "{", "\xc1" + text.substr(1)}) {
+      words.push_back(near);
+    }
+  }
+  for (const char* word : {"defined", "DeFiNeD", "define", "definedd", "", "x", "buf", "total"}) {
+    words.push_back(word);
+  }
+  KeywordTable keywords;
+  for (bool with_defined : {false, true, false}) {
+    if (with_defined) {
+      keywords.AddDefined();
+    } else {
+      keywords.RemoveDefined();
+    }
+    for (const std::string& word : words) {
+      EXPECT_EQ(keywords.Find(word), keywords.table().FindInteger(word)) << word;
+    }
+  }
+}
+
 TEST(KeywordTableTest, OtherWordsAreNoKeywords) {
   KeywordTable keywords;
-  for (const char* word :
-       {"integ", "integers", "int", "whil", "to", "downto", "times", "", "defined", "wh\xc9le"}) {
+  for (const char* word : {"integ", "integers", "int", "whil", "to", "downto", "times", "",
+                           "defined", "wh\xc9le", "buf", "total", "i", "part",
+                           "\xc1"
+                           "bs",
+                           "!nd", "endconfigs", "protectedx"}) {
     EXPECT_EQ(keywords.Find(word), 0) << word;
   }
 }

@@ -81,8 +81,107 @@ TEST(SymbolScopeTest, NamesDeclaredInSortedOrderAreWalkedInOrder) {
   EXPECT_EQ(NamesInNameOrder(scope), expected);
 }
 
+struct FindCase {
+  const char* query;
+  const char* found;  // the declared spelling, or null
+};
+
+// Two names are one symbol when they compare equal: same length, a-z
+// matching A-Z, every other byte as it stands.
+class SymbolScopeFindTest : public testing::TestWithParam<FindCase> {};
+
+TEST_P(SymbolScopeFindTest, FindsOnlyNamesEqualIgnoringLetterCase) {
+  SymbolScope scope;
+  for (const char* name : {"total", "Buf", "MaxInt", "a[", "x_y", "\xe9t\xe9", "q", "w2"}) {
+    scope.Insert(Named(name));
+  }
+  const FindCase& c = GetParam();
+  const Symbol* symbol = scope.Find(c.query);
+  if (c.found == nullptr) {
+    EXPECT_EQ(symbol, nullptr) << c.query;
+  } else {
+    ASSERT_NE(symbol, nullptr) << c.query;
+    EXPECT_EQ(symbol->name, c.found);
+    EXPECT_EQ(scope.Find(c.query, SymbolScope::HashName(c.query)), symbol);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SymbolScopeFindTest,
+    testing::Values(FindCase{"total", "total"}, FindCase{"TOTAL", "total"},
+                    FindCase{"ToTaL", "total"}, FindCase{"buf", "Buf"},
+                    FindCase{"MAXINT", "MaxInt"}, FindCase{"A[", "a["}, FindCase{"X_Y", "x_y"},
+                    FindCase{"Q", "q"}, FindCase{"W2", "w2"},
+                    // Only letters fold: "[" is not "{", "_" is not DEL, bytes from
+                    // 128 stay as they are.
+                    FindCase{"a{", nullptr}, FindCase{"x\x7fy", nullptr},
+                    FindCase{"\xc9T\xc9", nullptr}, FindCase{"\xe9T\xe9", "\xe9t\xe9"},
+                    // Prefixes and extensions are other names.
+                    FindCase{"tota", nullptr}, FindCase{"totals", nullptr}, FindCase{"", nullptr},
+                    FindCase{"w", nullptr}, FindCase{"w22", nullptr}));
+
+TEST(SymbolScopeTest, WalksInNameOrderWhateverTheDeclarationOrder) {
+  SymbolScope scope;
+  for (const char* name : {"b", "\xe9", "A", "a`", "_x", "ab", "Z", "a{", "\xc9", "aB1", "a["}) {
+    scope.Insert(Named(name));
+  }
+  // Upper-cased unsigned bytes: "A" 41, "B" 42, "Z" 5A, "[" 5B, "_" 5F,
+  // "`" 60, "{" 7B; a prefix first.
+  EXPECT_EQ(NamesInNameOrder(scope), (std::vector<std::string>{"A", "ab", "aB1", "a[", "a`", "a{",
+                                                               "b", "Z", "_x", "\xc9", "\xe9"}));
+}
+
+TEST(SymbolScopeTest, WalkVisitsOnlyTheSymbolsKept) {
+  SymbolScope scope;
+  for (const char* name : {"delta", "Alpha", "charlie", "Bravo", "echo"}) scope.Insert(Named(name));
+  scope.Find("bravo")->flags = SymbolFlags::kPublic;
+  scope.Find("DELTA")->flags = SymbolFlags::kPublic;
+  scope.Find("alpha")->flags = SymbolFlags::kPublic;
+  std::vector<std::string> names;
+  scope.ForEachInNameOrder([](const Symbol& symbol) { return symbol.Has(SymbolFlags::kPublic); },
+                           [&](const Symbol& symbol) { names.push_back(symbol.name); });
+  EXPECT_EQ(names, (std::vector<std::string>{"Alpha", "Bravo", "delta"}));
+}
+
+// The scope is only asked to link new names; should one come twice, the
+// first keeps the name, as a map's insertion would.
+TEST(SymbolScopeTest, ASecondSymbolOfTheSameNameIsOwnedButNotFound) {
+  SymbolScope scope;
+  Symbol* first = &scope.Insert(Named("Name"));
+  scope.Insert(Named("NAME"));
+  EXPECT_EQ(scope.Find("name"), first);
+  EXPECT_EQ(scope.symbols().size(), 2u);
+  EXPECT_EQ(NamesInNameOrder(scope), std::vector<std::string>{"Name"});
+}
+
+TEST(SymbolScopeTest, ManyNamesAreFoundInEitherCase) {
+  SymbolScope scope;
+  std::vector<Symbol*> declared;
+  for (int i = 0; i < 3000; ++i)
+    declared.push_back(&scope.Insert(Named("Var" + std::to_string(i))));
+  for (int i = 0; i < 3000; ++i) {
+    const std::string digits = std::to_string(i);
+    EXPECT_EQ(scope.Find("VAR" + digits), declared[static_cast<size_t>(i)]) << i;
+    EXPECT_EQ(scope.Find("var" + digits), declared[static_cast<size_t>(i)]) << i;
+    EXPECT_EQ(scope.Find("var" + digits + "x"), nullptr) << i;
+  }
+  EXPECT_EQ(scope.Find("var3000"), nullptr);
+  EXPECT_EQ(scope.Find("va"), nullptr);
+}
+
+TEST(SymbolScopeTest, AClearedScopeTakesNewNames) {
+  SymbolScope scope;
+  for (int i = 0; i < 100; ++i) scope.Insert(Named("old" + std::to_string(i)));
+  scope.Clear();
+  Symbol* fresh = &scope.Insert(Named("Fresh"));
+  EXPECT_EQ(scope.Find("FRESH"), fresh);
+  EXPECT_EQ(scope.Find("old1"), nullptr);
+  EXPECT_EQ(NamesInNameOrder(scope), std::vector<std::string>{"Fresh"});
+}
+
 TEST(SymbolScopeTest, ClearEmptiesTheScope) {
   SymbolScope scope;
+  EXPECT_EQ(scope.Find("a"), nullptr);
   scope.Insert(Named("a"));
   scope.Clear();
   EXPECT_TRUE(scope.empty());
