@@ -251,11 +251,11 @@ TEST_F(FixupsTest, JumpsToAndTheShiftOntoAFinalReturn) {
 }
 
 TEST_F(FixupsTest, ShiftMovesOnlyOffsetsBeyondThePointAndPendingIdsNever) {
-  fixups.jumps().records() = {{true, kJmp, 5, 5},
-                              {true, kJmp, 6, 2},
-                              {true, kJmp, 7, -4},
-                              {false, kJmp, 8, 9},
-                              {true, kReferenceMarker, -1, 6}};
+  for (const Fixup& record :
+       {Fixup{true, kJmp, 5, 5}, Fixup{true, kJmp, 6, 2}, Fixup{true, kJmp, 7, -4},
+        Fixup{false, kJmp, 8, 9}, Fixup{true, kReferenceMarker, -1, 6}}) {
+    fixups.jumps().Add(record);
+  }
   fixups.ShiftFixups(FixupTableId::kJumps, -1, 5);
   std::vector<std::pair<int, int>> moved;
   for (const Fixup& f : fixups.jumps().records()) moved.emplace_back(f.origin, f.target);
