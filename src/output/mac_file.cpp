@@ -1,5 +1,8 @@
 #include "output/mac_file.h"
 
+#include <algorithm>
+#include <cstddef>
+
 #include "driver/compilation.h"
 #include "driver/output_file.h"
 #include "output/packed_text.h"
@@ -28,7 +31,7 @@ void PutSection(std::vector<uint8_t>& header, size_t at, size_t size, size_t sta
 
 // Copies `bytes` to `at` and returns the offset after them.
 size_t Place(std::vector<uint8_t>& file, size_t at, std::span<const uint8_t> bytes) {
-  for (size_t i = 0; i < bytes.size(); ++i) file[at + i] = bytes[i];
+  std::copy(bytes.begin(), bytes.end(), file.begin() + static_cast<std::ptrdiff_t>(at));
   return at + bytes.size();
 }
 
