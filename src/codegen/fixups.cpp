@@ -30,6 +30,18 @@ constexpr uint32_t kPlacedLabelFlags =
 
 bool IsLive(const Fixup& record) { return record.valid && record.origin != -1; }
 
+bool IsOutOfRange(const Fixup& record) {
+  return IsJump(record.kind) && record.target >= 0 &&
+         std::abs(record.target - record.origin) > Fixups::kMaxDistance;
+}
+
+// Patching moves code between consecutive origins, so they must rise
+// strictly, each operand must lie inside the code, and the target be known.
+bool IsMisplaced(const Fixup& record, int previous_origin, int lowest_origin, int code_size) {
+  return record.origin <= previous_origin || record.origin < lowest_origin ||
+         record.origin + 2 > code_size || record.target < 0;
+}
+
 void WriteWord(uint8_t* at, int value) {
   at[0] = static_cast<uint8_t>(value);
   at[1] = static_cast<uint8_t>(value >> 8);
@@ -242,35 +254,44 @@ void Fixups::InvalidateFixups(int from, int to) { references_.InvalidateOriginsB
 
 void Fixups::ClearJumps() { jumps_.Clear(); }
 
-// Reports distances beyond 32k, records out of order or outside the code,
-// and targets never reached; returns whether the table can be patched.
 bool Fixups::CheckRecords(const FixupTable& table, int lowest_origin) {
-  bool sound = true;
+  // One pass decides; the reports, in their order, come only for a fault.
+  if (AllRecordsSound(table, lowest_origin)) return true;
+  ReportUnsoundRecords(table, lowest_origin);
+  return false;
+}
+
+bool Fixups::AllRecordsSound(const FixupTable& table, int lowest_origin) const {
+  int code_size = compilation_.code_buffer.code_size();
+  int previous = INT_MIN;
   for (const Fixup& record : table.records()) {
-    if (!IsLive(record) || !IsJump(record.kind) || record.target < 0) continue;
-    if (std::abs(record.target - record.origin) > kMaxDistance) {
-      ReportAtRecord(record, kRangeText, kRangeCode);
-      sound = false;
+    if (!IsLive(record)) continue;
+    if (IsOutOfRange(record) || IsMisplaced(record, previous, lowest_origin, code_size)) {
+      return false;
     }
+    previous = record.origin;
+  }
+  return true;
+}
+
+// Reports distances beyond 32k, then records out of order or outside the
+// code, and targets never reached.
+void Fixups::ReportUnsoundRecords(const FixupTable& table, int lowest_origin) {
+  for (const Fixup& record : table.records()) {
+    if (IsLive(record) && IsOutOfRange(record)) ReportAtRecord(record, kRangeText, kRangeCode);
   }
   int code_size = compilation_.code_buffer.code_size();
   int previous = INT_MIN;
   for (const Fixup& record : table.records()) {
     if (!IsLive(record)) continue;
-    // Patching moves code between consecutive origins, so they must rise
-    // strictly and each operand must lie inside the code.
-    bool misplaced =
-        record.origin <= previous || record.origin < lowest_origin || record.origin + 2 > code_size;
-    if (misplaced || record.target < 0) {
+    if (IsMisplaced(record, previous, lowest_origin, code_size)) {
       ReportAtRecord(record,
                      FormatMessage("Undefined Fixup  Origin: %d   Destination: %d",
                                    {record.origin, record.target}),
                      kUndefinedFixupCode);
-      sound = false;
     }
     previous = record.origin;
   }
-  return sound;
 }
 
 // The bytes freed by the jumps made short so far are kept in `removed` and

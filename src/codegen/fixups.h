@@ -160,7 +160,10 @@ class Fixups {
   Fixup MakeRecord(int kind, int origin, int target) const;
   void Resolve(FixupTable& table, int pending_id, int offset);
   void ThreadJumpsArrivingAt(FixupTable& table, int here, int kind, int target, int after_jump);
-  bool CheckRecords(const FixupTable& table, int body_start);
+  // Whether the table can be patched; reports what prevents it.
+  bool CheckRecords(const FixupTable& table, int lowest_origin);
+  bool AllRecordsSound(const FixupTable& table, int lowest_origin) const;
+  void ReportUnsoundRecords(const FixupTable& table, int lowest_origin);
   void ShortenJumps();
   void CloseRemovedBytes(std::span<const int> removed);
   int PatchAndCompact(int body_start);

@@ -324,6 +324,27 @@ TEST_F(FixupsTest, AJumpToAPlaceNeverReachedIsAnUndefinedFixup) {
   EXPECT_EQ(EmittedHex(), "d0 02 00 97");
 }
 
+// The distance check runs over the whole table before the order check.
+TEST_F(FixupsTest, RangeFaultsAreReportedBeforeUndefinedFixups) {
+  KeepGoingAfterFatal();
+  compilation.lexer.token().position = {0, 7, 3};
+  fixups.EmitJump(true, -1, kJf);  // never placed
+  compilation.lexer.token().position = {0, 8, 3};
+  int far = fixups.EmitJump(true, -1, kJmp);
+  FillTo(40000);
+  PlaceLabel(far);
+  Return();
+  fixups.ResolveJumps(0);
+  std::string output = fixture.Output();
+  size_t range = output.find("Range of loop or goto > 32k, please reduce size");
+  size_t undefined = output.find("Undefined Fixup  Origin: 1   Destination: -4");
+  ASSERT_NE(range, std::string::npos);
+  ASSERT_NE(undefined, std::string::npos);
+  EXPECT_LT(range, undefined);
+  EXPECT_EQ(compilation.diagnostics.error_count(), 2);
+  EXPECT_EQ(EmittedHex().substr(0, 17), "d0 02 00 ce 02 00");
+}
+
 TEST_F(FixupsTest, AJumpLeftBehindByARewindIsReportedAndNothingMoves) {
   fixups.EmitJump(true, 0, kJmp);
   code.Rewind(0);
