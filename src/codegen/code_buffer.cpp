@@ -37,56 +37,28 @@ void CodeBuffer::Allocate() {
   last_op_ = -1;
 }
 
-bool CodeBuffer::HasRoom(int count) {
-  if (code_size_ + count <= capacity_) return true;
+void CodeBuffer::ReportTooLong() {
   compilation_.diagnostics.ReportHere("Macro too long", kMacroTooLongCode);
-  return false;
-}
-
-bool CodeBuffer::EmitByte(int byte) {
-  if (!HasRoom(1)) return false;
-  code_[static_cast<size_t>(code_size_++)] = static_cast<uint8_t>(byte);
-  return true;
-}
-
-bool CodeBuffer::EmitWord(int word) {
-  if (!HasRoom(2)) return false;
-  code_[static_cast<size_t>(code_size_++)] = static_cast<uint8_t>(word);
-  code_[static_cast<size_t>(code_size_++)] = static_cast<uint8_t>(word >> 8);
-  return true;
 }
 
 bool CodeBuffer::EmitWordInRange(int32_t value) {
-  if (value > 0xFFFF) compilation_.diagnostics.ReportHere("Macro too long", kMacroTooLongCode);
+  if (value > 0xFFFF) ReportTooLong();
   return EmitWord(value);
 }
 
 bool CodeBuffer::EmitLong(int32_t value) {
-  if (!HasRoom(4)) return false;
+  uint8_t* at = Claim(4);
+  if (at == nullptr) return false;
   auto bits = static_cast<uint32_t>(value);
-  for (int shift = 0; shift < 32; shift += 8) {
-    code_[static_cast<size_t>(code_size_++)] = static_cast<uint8_t>(bits >> shift);
-  }
+  for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(bits >> (8 * i));
   return true;
 }
 
 bool CodeBuffer::EmitBytes(std::string_view bytes) {
-  if (!HasRoom(static_cast<int>(bytes.size()))) return false;
-  if (!bytes.empty()) std::memcpy(code_.get() + code_size_, bytes.data(), bytes.size());
-  code_size_ += static_cast<int>(bytes.size());
+  uint8_t* at = Claim(static_cast<int>(bytes.size()));
+  if (at == nullptr) return false;
+  if (!bytes.empty()) std::memcpy(at, bytes.data(), bytes.size());
   return true;
-}
-
-bool CodeBuffer::EmitOpcode(int opcode) {
-  int at = code_size_;
-  // Only an opcode actually written may become the peephole's target.
-  if (!EmitByte(opcode)) return false;
-  last_op_ = at;
-  return true;
-}
-
-int CodeBuffer::LastOpcode() const {
-  return last_op_ == -1 ? -1 : code_[static_cast<size_t>(last_op_)];
 }
 
 void CodeBuffer::DropLastInstruction() {

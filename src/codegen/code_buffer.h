@@ -40,16 +40,33 @@ class CodeBuffer {
 
   // Primitive emitters; each reports "Macro too long" and writes nothing
   // when the bytes do not fit. They return whether they wrote.
-  bool EmitByte(int byte);
-  bool EmitWord(int word);
+  bool EmitByte(int byte) {
+    uint8_t* at = Claim(1);
+    if (at == nullptr) return false;
+    at[0] = static_cast<uint8_t>(byte);
+    return true;
+  }
+  bool EmitWord(int word) {
+    uint8_t* at = Claim(2);
+    if (at == nullptr) return false;
+    at[0] = static_cast<uint8_t>(word);
+    at[1] = static_cast<uint8_t>(word >> 8);
+    return true;
+  }
   // Values above 65535 are reported; negative ones pass as 16-bit forms.
   bool EmitWordInRange(int32_t value);
   bool EmitLong(int32_t value);
   bool EmitBytes(std::string_view bytes);
   bool EmitOpcode(Opcode opcode) { return EmitOpcode(ToByte(opcode)); }
-  bool EmitOpcode(int opcode);
+  bool EmitOpcode(int opcode) {
+    int at = code_size_;
+    // Only an opcode actually written may become the peephole's target.
+    if (!EmitByte(opcode)) return false;
+    last_op_ = at;
+    return true;
+  }
 
-  int LastOpcode() const;
+  int LastOpcode() const { return last_op_ == -1 ? -1 : code_[static_cast<size_t>(last_op_)]; }
   void DropLastInstruction();
   void Rewind(int offset);
   // No peephole may look back past this point (a label, a body start).
@@ -88,7 +105,19 @@ class CodeBuffer {
   void EmitSubstring(int capacity);
 
  private:
-  bool HasRoom(int count);
+  // The next `count` bytes, or null once "Macro too long" is reported. The
+  // emitters are inline and write through the returned pointer, since they
+  // run for every byte of code.
+  uint8_t* Claim(int count) {
+    if (code_size_ + count > capacity_) {
+      ReportTooLong();
+      return nullptr;
+    }
+    uint8_t* at = code_.get() + code_size_;
+    code_size_ += count;
+    return at;
+  }
+  void ReportTooLong();
   void EmitOperandByte(Opcode opcode, int operand);
   void EmitOperandWord(Opcode opcode, int32_t operand);
 

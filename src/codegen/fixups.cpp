@@ -1,5 +1,6 @@
 #include "codegen/fixups.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -29,12 +30,116 @@ constexpr uint32_t kPlacedLabelFlags =
 
 bool IsLive(const Fixup& record) { return record.valid && record.origin != -1; }
 
+bool IsOutOfRange(const Fixup& record) {
+  return IsJump(record.kind) && record.target >= 0 &&
+         std::abs(record.target - record.origin) > Fixups::kMaxDistance;
+}
+
+// Patching moves code between consecutive origins, so they must rise
+// strictly, each operand must lie inside the code, and the target be known.
+bool IsMisplaced(const Fixup& record, int previous_origin, int lowest_origin, int code_size) {
+  return record.origin <= previous_origin || record.origin < lowest_origin ||
+         record.origin + 2 > code_size || record.target < 0;
+}
+
 void WriteWord(uint8_t* at, int value) {
   at[0] = static_cast<uint8_t>(value);
   at[1] = static_cast<uint8_t>(value >> 8);
 }
 
+size_t CountBelow(std::span<const int> sorted, int value) {
+  return static_cast<size_t>(std::lower_bound(sorted.begin(), sorted.end(), value) -
+                             sorted.begin());
+}
+
 }  // namespace
+
+int FixupTable::NewPending() {
+  // A record may already hold the id if its target was set to it by hand.
+  first_holder_.push_back(first_untracked_);
+  return --next_pending_;
+}
+
+void FixupTable::Add(const Fixup& record) {
+  records_.push_back(record);
+  NoteTarget(records_.size() - 1, record.target);
+}
+
+void FixupTable::Clear() {
+  records_.clear();
+  next_pending_ = kFirstPending;
+  max_target_ = INT_MIN;
+  first_holder_.clear();
+  first_untracked_ = kNoRecord;
+}
+
+void FixupTable::NoteTarget(size_t index, int target) {
+  max_target_ = std::max(max_target_, target);
+  if (target >= 0) return;
+  uint32_t& first = IsTracked(target) ? first_holder_[SlotOf(target)] : first_untracked_;
+  first = std::min(first, static_cast<uint32_t>(index));
+}
+
+void FixupTable::Resolve(int pending_id, int offset) {
+  size_t from = IsTracked(pending_id) ? first_holder_[SlotOf(pending_id)] : first_untracked_;
+  for (size_t i = from; i < records_.size(); ++i) {
+    if (records_[i].valid && records_[i].target == pending_id) SetTarget(i, offset);
+  }
+}
+
+void FixupTable::SetTarget(size_t index, int target) {
+  records_[index].target = target;
+  NoteTarget(index, target);
+}
+
+bool FixupTable::Targets(int offset) const {
+  if (!MayBeTargeted(offset)) return false;
+  for (const Fixup& record : records_) {
+    if (record.valid && record.target == offset) return true;
+  }
+  return false;
+}
+
+void FixupTable::Shift(int delta, int after) {
+  for (size_t i = 0; i < records_.size(); ++i) {
+    Fixup& record = records_[i];
+    if (!record.valid) continue;
+    if (record.origin > after) record.origin += delta;
+    if (record.target > after) SetTarget(i, record.target + delta);
+  }
+}
+
+void ByteRemoval::Set(std::span<const int> offsets) {
+  count_ = static_cast<int>(offsets.size());
+  lowest_ = offsets.empty() ? 0 : offsets.front();
+  highest_ = offsets.empty() ? 0 : offsets.back();
+  below_.resize(static_cast<size_t>(highest_ - lowest_ + 1));
+  auto from = below_.begin();
+  for (size_t k = 0; k < offsets.size(); ++k) {
+    auto to = below_.begin() + (offsets[k] - lowest_ + 1);
+    std::fill(from, to, static_cast<int>(k));
+    from = to;
+  }
+}
+
+// Each single shift keeps the order of offsets, so "beyond a removed byte"
+// means the same before and after the shifts made earlier: every offset
+// simply moves down by the removed bytes below it.
+void FixupTable::RemoveBytes(const ByteRemoval& removal) {
+  if (removal.empty()) return;
+  for (size_t i = 0; i < records_.size(); ++i) {
+    Fixup& record = records_[i];
+    if (!record.valid) continue;
+    record.origin = removal.Moved(record.origin);
+    SetTarget(i, removal.Moved(record.target));
+  }
+}
+
+void FixupTable::InvalidateOriginsBetween(int from, int to) {
+  for (Fixup& record : records_) {
+    if (record.origin > from && record.origin < to) record.valid = false;
+  }
+}
 
 FixupTable& Fixups::TableInUse() {
   return compilation_.compile_context == CompileContext::kTopLevel ? references_ : jumps_;
@@ -50,13 +155,11 @@ void Fixups::ReportAtRecord(const Fixup& record, const std::string& text, int co
 }
 
 int Fixups::NewPendingId(FixupTable& table) {
-  int last = table.next_pending();
-  if (last == INT_MIN) {
+  if (table.next_pending() == INT_MIN) {
     compilation_.diagnostics.ReportHere("Fixup table overflow", kFixupOverflowCode);
-    return last;
+    return INT_MIN;
   }
-  table.set_next_pending(last - 1);
-  return last - 1;
+  return table.NewPending();
 }
 
 // Pending ids and labels belong to the table the jumps go to, so a
@@ -82,7 +185,7 @@ int Fixups::EmitJump(bool allow_not_folding, int target, int kind) {
   // meets the jump actually emitted, so threading decides by that kind.
   int here = code.code_size();
   code.EmitOpcode(emitted);
-  table.records().push_back(MakeRecord(emitted, code.code_size(), target));
+  table.Add(MakeRecord(emitted, code.code_size(), target));
   code.EmitWord(kJumpPlaceholder);
   if (optimising) ThreadJumpsArrivingAt(table, here, emitted, target, code.code_size());
   return target;
@@ -90,23 +193,21 @@ int Fixups::EmitJump(bool allow_not_folding, int target, int kind) {
 
 void Fixups::ThreadJumpsArrivingAt(FixupTable& table, int here, int kind, int target,
                                    int after_jump) {
-  std::vector<Fixup>& records = table.records();
+  if (!table.MayBeTargeted(here)) return;
+  const std::vector<Fixup>& records = table.records();
   for (size_t i = 0; i + 1 < records.size(); ++i) {
-    Fixup& record = records[i];
+    const Fixup& record = records[i];
     if (!IsLive(record) || !IsJump(record.kind) || record.target != here) continue;
     if (record.kind == kind || kind == ToByte(Opcode::JMP)) {
-      record.target = target;
+      table.SetTarget(i, target);
     } else if (record.kind == InvertJump(kind)) {
-      record.target = after_jump;
+      table.SetTarget(i, after_jump);
     }
   }
 }
 
 void Fixups::Resolve(FixupTable& table, int pending_id, int offset) {
-  if (pending_id >= 0) return;
-  for (Fixup& record : table.records()) {
-    if (record.valid && record.target == pending_id) record.target = offset;
-  }
+  if (pending_id < 0) table.Resolve(pending_id, offset);
 }
 
 void Fixups::ResolveTarget(int pending_id, int offset) {
@@ -117,22 +218,17 @@ void Fixups::ResolveTarget(int pending_id, int offset) {
 
 int Fixups::MarkPosition(int kind) {
   CodeBuffer& code = compilation_.code_buffer;
-  jumps_.records().push_back(MakeRecord(kind, -1, code.code_size()));
+  jumps_.Add(MakeRecord(kind, -1, code.code_size()));
   code.ClearLastOp();
   return code.code_size();
 }
 
-bool Fixups::JumpsTo(int offset) const {
-  for (const Fixup& record : jumps_.records()) {
-    if (record.valid && record.target == offset) return true;
-  }
-  return false;
-}
+bool Fixups::JumpsTo(int offset) const { return jumps_.Targets(offset); }
 
 int Fixups::AddReference(int target) {
   if (target == -1) target = NewPendingId(references_);
   int origin = compilation_.code_buffer.code_size();
-  references_.records().push_back(MakeRecord(kReferenceMarker, origin, target));
+  references_.Add(MakeRecord(kReferenceMarker, origin, target));
   return target;
 }
 
@@ -141,11 +237,7 @@ void Fixups::ResolveReference(int pending_id, int offset) {
 }
 
 void Fixups::ShiftFixups(FixupTableId id, int delta, int after) {
-  for (Fixup& record : Table(id).records()) {
-    if (!record.valid) continue;
-    if (record.origin > after) record.origin += delta;
-    if (record.target > after) record.target += delta;
-  }
+  Table(id).Shift(delta, after);
   if (id == FixupTableId::kJumps && line_shift_hook_) line_shift_hook_(delta, after);
 }
 
@@ -155,62 +247,91 @@ void Fixups::RemoveLastFixup() {
     compilation_.diagnostics.ReportHere("Fixup error", kFixupErrorCode);
     return;
   }
-  table.records().pop_back();
+  table.RemoveLast();
 }
 
-void Fixups::InvalidateFixups(int from, int to) {
-  for (Fixup& record : references_.records()) {
-    if (record.origin > from && record.origin < to) record.valid = false;
-  }
-}
+void Fixups::InvalidateFixups(int from, int to) { references_.InvalidateOriginsBetween(from, to); }
 
 void Fixups::ClearJumps() { jumps_.Clear(); }
 
-// Reports distances beyond 32k, records out of order or outside the code,
-// and targets never reached; returns whether the table can be patched.
 bool Fixups::CheckRecords(const FixupTable& table, int lowest_origin) {
-  bool sound = true;
+  // One pass decides; the reports, in their order, come only for a fault.
+  if (AllRecordsSound(table, lowest_origin)) return true;
+  ReportUnsoundRecords(table, lowest_origin);
+  return false;
+}
+
+bool Fixups::AllRecordsSound(const FixupTable& table, int lowest_origin) const {
+  int code_size = compilation_.code_buffer.code_size();
+  int previous = INT_MIN;
   for (const Fixup& record : table.records()) {
-    if (!IsLive(record) || !IsJump(record.kind) || record.target < 0) continue;
-    if (std::abs(record.target - record.origin) > kMaxDistance) {
-      ReportAtRecord(record, kRangeText, kRangeCode);
-      sound = false;
+    if (!IsLive(record)) continue;
+    if (IsOutOfRange(record) || IsMisplaced(record, previous, lowest_origin, code_size)) {
+      return false;
     }
+    previous = record.origin;
+  }
+  return true;
+}
+
+// Reports distances beyond 32k, then records out of order or outside the
+// code, and targets never reached.
+void Fixups::ReportUnsoundRecords(const FixupTable& table, int lowest_origin) {
+  for (const Fixup& record : table.records()) {
+    if (IsLive(record) && IsOutOfRange(record)) ReportAtRecord(record, kRangeText, kRangeCode);
   }
   int code_size = compilation_.code_buffer.code_size();
   int previous = INT_MIN;
   for (const Fixup& record : table.records()) {
     if (!IsLive(record)) continue;
-    // Patching moves code between consecutive origins, so they must rise
-    // strictly and each operand must lie inside the code.
-    bool misplaced =
-        record.origin <= previous || record.origin < lowest_origin || record.origin + 2 > code_size;
-    if (misplaced || record.target < 0) {
+    if (IsMisplaced(record, previous, lowest_origin, code_size)) {
       ReportAtRecord(record,
                      FormatMessage("Undefined Fixup  Origin: %d   Destination: %d",
                                    {record.origin, record.target}),
                      kUndefinedFixupCode);
-      sound = false;
     }
     previous = record.origin;
   }
-  return sound;
 }
 
+// The bytes freed by the jumps made short so far are kept in `removed` and
+// taken out of both tables in one pass at the end.
 void Fixups::ShortenJumps() {
-  std::vector<Fixup>& records = jumps_.records();
+  std::vector<int>& removed = removed_bytes_;
+  removed.clear();
+  const std::vector<Fixup>& records = jumps_.records();
   for (size_t i = 0; i < records.size(); ++i) {
-    if (!IsLive(records[i])) continue;
-    int displacement = records[i].target - records[i].origin;
+    const Fixup& record = records[i];
+    if (!IsLive(record)) continue;
+    // Origins rise strictly, so every byte removed so far lies before this
+    // origin, and before a forward target too.
+    int removed_below_target = record.target > record.origin
+                                   ? static_cast<int>(removed.size())
+                                   : static_cast<int>(CountBelow(removed, record.target));
+    int displacement =
+        record.target - removed_below_target - record.origin + static_cast<int>(removed.size());
     if (displacement < -128 || displacement > 127) continue;
-    if (!IsLongJump(records[i].kind)) {
-      ReportAtRecord(records[i], "Invalid jump", kInvalidJumpCode);
+    if (!IsLongJump(record.kind)) {
+      // The report may end the run: the tables first get the shifts made so far.
+      CloseRemovedBytes(removed);
+      removed.clear();
+      ReportAtRecord(record, "Invalid jump", kInvalidJumpCode);
       continue;
     }
-    int origin = records[i].origin;
-    ShiftFixups(FixupTableId::kJumps, -1, origin);
-    ShiftFixups(FixupTableId::kReferences, -1, origin);
-    records[i].kind = ShortJumpOf(records[i].kind);
+    removed.push_back(record.origin);
+    jumps_.SetKind(i, ShortJumpOf(record.kind));
+  }
+  CloseRemovedBytes(removed);
+}
+
+void Fixups::CloseRemovedBytes(std::span<const int> removed) {
+  removal_.Set(removed);
+  jumps_.RemoveBytes(removal_);
+  references_.RemoveBytes(removal_);
+  if (!line_shift_hook_) return;
+  // The line table takes them one at a time, each after those before it.
+  for (size_t k = 0; k < removed.size(); ++k) {
+    line_shift_hook_(-1, removed[k] - static_cast<int>(k));
   }
 }
 

@@ -3,8 +3,10 @@
 // or patched once at the end (references).
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,22 +28,76 @@ struct Fixup {
   int column = 0;
 };
 
+// Where an offset lands once some bytes of the code are taken out: down by
+// the removed bytes below it. A table over the span of the removed bytes
+// makes that one look-up per offset.
+class ByteRemoval {
+ public:
+  // `offsets` rise strictly and are not negative.
+  void Set(std::span<const int> offsets);
+  bool empty() const { return count_ == 0; }
+  int Moved(int offset) const {
+    if (offset <= lowest_) return offset;
+    if (offset > highest_) return offset - count_;
+    return offset - below_[static_cast<size_t>(offset - lowest_)];
+  }
+
+ private:
+  int lowest_ = 0;
+  int highest_ = 0;
+  int count_ = 0;
+  std::vector<int> below_;  // removed bytes below lowest_ + index
+};
+
+// The records of one table, with two hints that spare the jump emitter and
+// the label resolver a scan of every record: an upper bound of all targets
+// (nothing can arrive at an offset above it) and, per pending id handed
+// out, the lowest index of a record that may hold it. Records change only
+// through the members below so that the hints stay true.
 class FixupTable {
  public:
   static constexpr int kFirstPending = -3;  // the first id handed out is -4
 
-  std::vector<Fixup>& records() { return records_; }
   const std::vector<Fixup>& records() const { return records_; }
   int next_pending() const { return next_pending_; }
-  void set_next_pending(int next) { next_pending_ = next; }
-  void Clear() {
-    records_.clear();
-    next_pending_ = kFirstPending;
-  }
+  // The caller checks for overflow first.
+  int NewPending();
+  void Add(const Fixup& record);
+  void RemoveLast() { records_.pop_back(); }
+  void Clear();
+
+  // Every valid record whose target is `pending_id` gets `offset`.
+  void Resolve(int pending_id, int offset);
+  void SetTarget(size_t index, int target);
+  void SetKind(size_t index, int kind) { records_[index].kind = kind; }
+  // Whether a record may target `offset`; false means none does.
+  bool MayBeTargeted(int offset) const { return offset <= max_target_; }
+  bool Targets(int offset) const;
+  // Every valid origin and target greater than `after` moves by `delta`.
+  void Shift(int delta, int after);
+  // The same as one Shift(-1, ...) per removed byte, in rising order, with
+  // the offsets taken before any of them went.
+  void RemoveBytes(const ByteRemoval& removal);
+  void InvalidateOriginsBetween(int from, int to);
 
  private:
+  static constexpr uint32_t kNoRecord = UINT32_MAX;
+
+  void NoteTarget(size_t index, int target);
+  bool IsTracked(int pending_id) const {
+    return pending_id <= kFirstPending - 1 && pending_id >= next_pending_;
+  }
+  size_t SlotOf(int pending_id) const {
+    return static_cast<size_t>(kFirstPending - 1 - pending_id);
+  }
+
   std::vector<Fixup> records_;
   int next_pending_ = kFirstPending;
+  int max_target_ = INT_MIN;
+  // Per id handed out (-4 first), the lowest index that may hold it.
+  std::vector<uint32_t> first_holder_;
+  // The lowest index that may hold a negative target never handed out.
+  uint32_t first_untracked_ = kNoRecord;
 };
 
 enum class FixupTableId { kJumps, kReferences };
@@ -104,8 +160,12 @@ class Fixups {
   Fixup MakeRecord(int kind, int origin, int target) const;
   void Resolve(FixupTable& table, int pending_id, int offset);
   void ThreadJumpsArrivingAt(FixupTable& table, int here, int kind, int target, int after_jump);
-  bool CheckRecords(const FixupTable& table, int body_start);
+  // Whether the table can be patched; reports what prevents it.
+  bool CheckRecords(const FixupTable& table, int lowest_origin);
+  bool AllRecordsSound(const FixupTable& table, int lowest_origin) const;
+  void ReportUnsoundRecords(const FixupTable& table, int lowest_origin);
   void ShortenJumps();
+  void CloseRemovedBytes(std::span<const int> removed);
   int PatchAndCompact(int body_start);
   void ReportAtRecord(const Fixup& record, const std::string& text, int code);
 
@@ -114,6 +174,9 @@ class Fixups {
   FixupTable references_;
   bool value_needed_ = false;
   std::function<void(int, int)> line_shift_hook_;
+  // Kept to spare allocations per body.
+  std::vector<int> removed_bytes_;
+  ByteRemoval removal_;
 };
 
 }  // namespace zu32

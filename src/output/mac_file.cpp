@@ -1,5 +1,7 @@
 #include "output/mac_file.h"
 
+#include <algorithm>
+
 #include "driver/compilation.h"
 #include "driver/output_file.h"
 #include "output/packed_text.h"
@@ -26,10 +28,8 @@ void PutSection(std::vector<uint8_t>& header, size_t at, size_t size, size_t sta
   PutLong(header, at + 2, static_cast<uint32_t>(widened));
 }
 
-// Copies `bytes` to `at` and returns the offset after them.
-size_t Place(std::vector<uint8_t>& file, size_t at, std::span<const uint8_t> bytes) {
-  for (size_t i = 0; i < bytes.size(); ++i) file[at + i] = bytes[i];
-  return at + bytes.size();
+void Append(std::vector<uint8_t>& file, std::span<const uint8_t> bytes) {
+  file.insert(file.end(), bytes.begin(), bytes.end());
 }
 
 }  // namespace
@@ -42,10 +42,11 @@ std::vector<uint8_t> BuildMacFile(const MacFileParts& parts) {
 
   std::span<const uint8_t> header_text(reinterpret_cast<const uint8_t*>(parts.header_text.data()),
                                        parts.header_text.size());
-  std::vector<uint8_t> file(
-      kMacHeaderSize + text_bytes + key_tables.size() + parts.publics.size() + parts.code.size(),
-      0);
-  Place(file, 0, kMacSignature);
+  // Only the header is zeroed first; the parts are appended behind it.
+  std::vector<uint8_t> file(kMacHeaderSize, 0);
+  file.reserve(kMacHeaderSize + text_bytes + key_tables.size() + parts.publics.size() +
+               parts.code.size());
+  std::copy(kMacSignature.begin(), kMacSignature.end(), file.begin());
   file[kMacSignature.size()] = kMacFileKind;
   for (size_t i = 0; i < parts.entry_points.size(); ++i) {
     PutLong(file, kMacEntryPointsOffset + 4 * i, static_cast<uint32_t>(parts.entry_points[i]));
@@ -58,11 +59,11 @@ std::vector<uint8_t> BuildMacFile(const MacFileParts& parts) {
   PutWord(file, kMacTextBytesOffset, static_cast<uint32_t>(text_bytes));
   PutLong(file, kMacHeaderTextSizeOffset, static_cast<uint32_t>(parts.header_text.size()));
 
-  size_t at = Place(file, kMacHeaderSize, header_text);
-  at = Place(file, at, packed.bytes);
-  at = Place(file, at, key_tables);
-  at = Place(file, at, parts.publics);
-  Place(file, at, parts.code);
+  Append(file, header_text);
+  Append(file, packed.bytes);
+  Append(file, key_tables);
+  Append(file, parts.publics);
+  Append(file, parts.code);
   return file;
 }
 

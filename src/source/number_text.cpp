@@ -16,6 +16,24 @@ char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 
 }  // namespace
 
 int32_t NumberParser::Parse(int radix, std::string_view text) {
+  // Most numbers are bare decimal digits: no blank, sign, prefix, suffix or
+  // limit to look for.
+  if (char_limit_ == 0 && (radix == 0 || radix == 10)) {
+    uint32_t value = 0;
+    size_t pos = 0;
+    while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
+      value = value * 10u + static_cast<uint32_t>(text[pos] - '0');
+      ++pos;
+    }
+    if (pos == text.size()) {
+      chars_used_ = static_cast<int>(pos);
+      return static_cast<int32_t>(value);
+    }
+  }
+  return ParseInGeneral(radix, text);
+}
+
+int32_t NumberParser::ParseInGeneral(int radix, std::string_view text) {
   const int limit = char_limit_;
   char_limit_ = 0;
   chars_used_ = 0;

@@ -21,6 +21,8 @@ class NumberParser {
   void set_char_limit(int limit) { char_limit_ = limit; }
 
  private:
+  int32_t ParseInGeneral(int radix, std::string_view text);
+
   int chars_used_ = 0;
   int char_limit_ = 0;
 };

@@ -251,11 +251,11 @@ TEST_F(FixupsTest, JumpsToAndTheShiftOntoAFinalReturn) {
 }
 
 TEST_F(FixupsTest, ShiftMovesOnlyOffsetsBeyondThePointAndPendingIdsNever) {
-  fixups.jumps().records() = {{true, kJmp, 5, 5},
-                              {true, kJmp, 6, 2},
-                              {true, kJmp, 7, -4},
-                              {false, kJmp, 8, 9},
-                              {true, kReferenceMarker, -1, 6}};
+  for (const Fixup& record :
+       {Fixup{true, kJmp, 5, 5}, Fixup{true, kJmp, 6, 2}, Fixup{true, kJmp, 7, -4},
+        Fixup{false, kJmp, 8, 9}, Fixup{true, kReferenceMarker, -1, 6}}) {
+    fixups.jumps().Add(record);
+  }
   fixups.ShiftFixups(FixupTableId::kJumps, -1, 5);
   std::vector<std::pair<int, int>> moved;
   for (const Fixup& f : fixups.jumps().records()) moved.emplace_back(f.origin, f.target);
@@ -322,6 +322,27 @@ TEST_F(FixupsTest, AJumpToAPlaceNeverReachedIsAnUndefinedFixup) {
   EXPECT_TRUE(OutputHas("2225  (7,3)"));
   EXPECT_TRUE(OutputHas("Undefined Fixup  Origin: 1   Destination: -4"));
   EXPECT_EQ(EmittedHex(), "d0 02 00 97");
+}
+
+// The distance check runs over the whole table before the order check.
+TEST_F(FixupsTest, RangeFaultsAreReportedBeforeUndefinedFixups) {
+  KeepGoingAfterFatal();
+  compilation.lexer.token().position = {0, 7, 3};
+  fixups.EmitJump(true, -1, kJf);  // never placed
+  compilation.lexer.token().position = {0, 8, 3};
+  int far = fixups.EmitJump(true, -1, kJmp);
+  FillTo(40000);
+  PlaceLabel(far);
+  Return();
+  fixups.ResolveJumps(0);
+  std::string output = fixture.Output();
+  size_t range = output.find("Range of loop or goto > 32k, please reduce size");
+  size_t undefined = output.find("Undefined Fixup  Origin: 1   Destination: -4");
+  ASSERT_NE(range, std::string::npos);
+  ASSERT_NE(undefined, std::string::npos);
+  EXPECT_LT(range, undefined);
+  EXPECT_EQ(compilation.diagnostics.error_count(), 2);
+  EXPECT_EQ(EmittedHex().substr(0, 17), "d0 02 00 ce 02 00");
 }
 
 TEST_F(FixupsTest, AJumpLeftBehindByARewindIsReportedAndNothingMoves) {

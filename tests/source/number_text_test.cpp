@@ -39,6 +39,12 @@ INSTANTIATE_TEST_SUITE_P(AutomaticRadix, ParseNumberTest,
                                          ParseCase{0, "12b", 1, 2},
                                          ParseCase{0, "0x1Fh", 0x1f, 4}));
 
+INSTANTIATE_TEST_SUITE_P(BareDecimalDigits, ParseNumberTest,
+                         testing::Values(ParseCase{10, "0042", 42, 4}, ParseCase{0, "0", 0, 1},
+                                         ParseCase{10, "", 0, 0},
+                                         ParseCase{10, "4294967297", 1, 10},
+                                         ParseCase{0, "99999999999", 1215752191, 11}));
+
 INSTANTIATE_TEST_SUITE_P(BlanksAndSigns, ParseNumberTest,
                          testing::Values(ParseCase{0, "  12", 12, 4}, ParseCase{0, "\t12", 12, 3},
                                          ParseCase{0, "-12", -12, 3}, ParseCase{0, "+12", 12, 3},
