@@ -94,10 +94,15 @@ constexpr std::array<uint8_t, 257> BuildClassTable() {
 
 constexpr std::array<uint8_t, 257> kCharClass = BuildClassTable();
 
-constexpr bool IsWordChar(int c) {
-  const uint8_t char_class = kCharClass[static_cast<size_t>(c)];
-  return char_class == kClassLetter || char_class == kClassDigit;
-}
+constexpr std::array<bool, 257> kWordChars = [] {
+  std::array<bool, 257> table{};
+  for (size_t c = 0; c < table.size(); ++c) {
+    table[c] = kCharClass[c] == kClassLetter || kCharClass[c] == kClassDigit;
+  }
+  return table;
+}();
+
+constexpr bool IsWordChar(int c) { return kWordChars[static_cast<size_t>(c)]; }
 
 constexpr bool IsBlank(int c) { return kCharClass[static_cast<size_t>(c)] == kClassBlank; }
 
@@ -112,7 +117,9 @@ int Lexer::Current() const { return compilation_.reader.current(); }
 void Lexer::Advance() { compilation_.reader.NextChar(); }
 
 void Lexer::SetSingleText(int c) {
-  token_.text.assign(1, static_cast<char>(c));
+  // clear and push_back stay inline, unlike assign.
+  token_.text.clear();
+  token_.text.push_back(static_cast<char>(c));
   token_.length = 1;
   token_.value = 0;
 }
@@ -122,7 +129,7 @@ void Lexer::QueueOneThen(const Token& held) {
   token_queue_ = 2;
 }
 
-int Lexer::NextToken() {
+int Lexer::NextQueuedToken() {
   if (token_queue_ == 2) {
     token_.id = kTokNumber;
     token_.value = 1;
@@ -130,14 +137,18 @@ int Lexer::NextToken() {
     token_queue_ = 1;
     return token_.id;
   }
-  if (token_queue_ == 1) {
-    token_ = saved_token_;
-    token_queue_ = 0;
-    return token_.id;
-  }
+  token_ = saved_token_;
+  token_queue_ = 0;
+  return token_.id;
+}
+
+int Lexer::NextToken() {
+  if (token_queue_ != 0) return NextQueuedToken();
   SourceReader& reader = compilation_.reader;
   for (;;) {
-    int char_class = CharClassOf(reader.ConsumeWhile(IsBlank, [](const uint8_t*, size_t) {}));
+    int c = reader.current();
+    if (IsBlank(c)) c = reader.ConsumeWhile(IsBlank, [](const char*, size_t) {});
+    const int char_class = CharClassOf(c);
     if (char_class == kClassLineEnd) {
       reader.EndOfLine();
       continue;
@@ -289,18 +300,29 @@ bool Lexer::ReadInvalid() {
 
 void Lexer::ScanWord(int limit) {
   std::string& text = token_.text;
-  text.clear();
   const size_t kept = static_cast<size_t>(limit);
-  compilation_.reader.ConsumeWhile([](int c) { return IsWordChar(c); },
-                                   [&text, kept](const uint8_t* run, size_t count) {
-                                     if (text.size() < kept) {
-                                       text.append(reinterpret_cast<const char*>(run),
-                                                   std::min(count, kept - text.size()));
-                                     }
-                                   });
+  SourceReader& reader = compilation_.reader;
+  // Nearly every word ends inside the fill: one copy, one move.
+  const std::string_view ahead = reader.Lookahead();
+  size_t count = 0;
+  while (count < ahead.size() && IsWordChar(static_cast<uint8_t>(ahead[count]))) ++count;
+  if (count < ahead.size()) {
+    text.assign(ahead.data(), std::min(count, kept));
+    reader.SkipInFill(count);
+  } else {
+    ScanWordAcrossFills(kept);
+  }
   token_.length = static_cast<int>(text.size());
   token_.value = 0;
   token_.id = kTokIdentifier;
+}
+
+void Lexer::ScanWordAcrossFills(size_t kept) {
+  std::string& text = token_.text;
+  text.clear();
+  compilation_.reader.ConsumeWhile(IsWordChar, [&text, kept](const char* run, size_t count) {
+    if (text.size() < kept) text.append(run, std::min(count, kept - text.size()));
+  });
 }
 
 bool Lexer::ReadNumber() {

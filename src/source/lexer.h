@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "source/token.h"
@@ -56,6 +57,8 @@ class Lexer {
   bool ReadWord();
   bool ReadString();
   bool Dispatch(int char_class);
+  int NextQueuedToken();
+  void ScanWordAcrossFills(size_t kept);
   void SkipBlockComment(int start_line, int start_column);
   int Current() const;
   void Advance();

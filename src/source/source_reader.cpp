@@ -119,7 +119,7 @@ int SourceReader::AtLineEnd() {
 
 int SourceReader::SkipToLineEnd() {
   ConsumeWhile([](int c) { return c != kCarriageReturn && c != kLineFeed && c != kEndOfInput; },
-               [](const uint8_t*, size_t) {});
+               [](const char*, size_t) {});
   return AtLineEnd();
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zu32 {
@@ -49,6 +50,23 @@ class SourceReader {
     ++state_.column;
     return state_.current;
   }
+  // The current character and the rest of the current fill after it, when
+  // the current character came from the fill; empty otherwise. Valid until
+  // the reader moves.
+  std::string_view Lookahead() const {
+    const int start = state_.read_position - 1;
+    if (!state_.buffer || start < 1 || start > state_.count) return {};
+    const char* data = reinterpret_cast<const char*>(state_.buffer->data());
+    if (static_cast<uint8_t>(data[start]) != state_.current) return {};
+    return {data + start, static_cast<size_t>(state_.count - start + 1)};
+  }
+  // Makes Lookahead()[count] the current character, as count calls of
+  // NextChar would; count must be below Lookahead().size().
+  void SkipInFill(size_t count) {
+    state_.read_position += static_cast<int>(count);
+    state_.column += static_cast<int>(count);
+    state_.current = (*state_.buffer)[static_cast<size_t>(state_.read_position - 1)];
+  }
   // Moves past the current character and every following one for which
   // accept(c) holds, handing them to take(bytes, count) in runs; returns the
   // first character not accepted, which becomes the current one. The effect
@@ -56,21 +74,22 @@ class SourceReader {
   template <typename Accept, typename Take>
   int ConsumeWhile(Accept accept, Take take) {
     while (accept(state_.current)) {
-      const uint8_t* data = state_.buffer ? state_.buffer->data() : nullptr;
-      const int start = state_.read_position - 1;  // where the current character sits
-      const int count = state_.count;
-      if (data == nullptr || start < 1 || start > count || data[start] != state_.current) {
-        const uint8_t single = static_cast<uint8_t>(state_.current);
+      const std::string_view ahead = Lookahead();
+      size_t count = 0;
+      while (count < ahead.size() && accept(static_cast<uint8_t>(ahead[count]))) ++count;
+      if (count < ahead.size()) {  // the run ends inside the fill: the usual case
+        take(ahead.data(), count);
+        SkipInFill(count);
+        break;
+      }
+      if (count == 0) {  // the current character is not in the fill
+        const char single = static_cast<char>(state_.current);
         take(&single, size_t{1});
         NextChar();
         continue;
       }
-      int end = start + 1;
-      while (end <= count && accept(data[end])) ++end;
-      state_.column += end - start - 1;
-      state_.read_position = end;
-      state_.current = data[end - 1];
-      take(data + start, static_cast<size_t>(end - start));
+      take(ahead.data(), count);
+      SkipInFill(count - 1);
       NextChar();
     }
     return state_.current;

@@ -139,9 +139,8 @@ TEST_P(ConsumeWhileTest, EqualsReadingOneCharacterAtATime) {
   };
   auto in_runs = [](SourceReader& reader) {
     std::string run;
-    reader.ConsumeWhile(IsLetter, [&run](const uint8_t* bytes, size_t count) {
-      run.append(reinterpret_cast<const char*>(bytes), count);
-    });
+    reader.ConsumeWhile(IsLetter,
+                        [&run](const char* bytes, size_t count) { run.append(bytes, count); });
     return run;
   };
   std::vector<RunStop> expected = ReadRuns(GetParam(), one_at_a_time);
