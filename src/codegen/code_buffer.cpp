@@ -1,7 +1,8 @@
 #include "codegen/code_buffer.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
-#include <new>
 
 #include "driver/compilation.h"
 #include "parser/operand.h"
@@ -23,16 +24,17 @@ bool FitsSigned16(int32_t value) { return value >= -32768 && value <= 32767; }
 
 void CodeBuffer::Allocate() {
   int request = kMaxCapacity;
-  code_.reset(new (std::nothrow) uint8_t[static_cast<size_t>(request)]());
+  code_.reset(static_cast<uint8_t*>(std::malloc(static_cast<size_t>(request))));
   while (!code_) {
     request /= 2;
     if (request <= kSmallestRequest) {
       compilation_.diagnostics.ReportPlain("Out of Memory", kOutOfMemoryCode);
       return;
     }
-    code_.reset(new (std::nothrow) uint8_t[static_cast<size_t>(request)]());
+    code_.reset(static_cast<uint8_t*>(std::malloc(static_cast<size_t>(request))));
   }
   capacity_ = request;
+  zeroed_ = 0;
   code_size_ = 0;
   last_op_ = -1;
 }
@@ -67,7 +69,27 @@ void CodeBuffer::DropLastInstruction() {
   last_op_ = -1;
 }
 
+uint8_t* CodeBuffer::ClaimBeyondZeroed(int count) {
+  if (!ZeroUpTo(code_size_ + count)) {
+    ReportTooLong();
+    return nullptr;
+  }
+  uint8_t* at = code_.get() + code_size_;
+  code_size_ += count;
+  return at;
+}
+
+bool CodeBuffer::ZeroUpTo(int end) {
+  if (end > capacity_) return false;
+  constexpr int kStep = 4096;
+  const int new_zeroed = std::min(capacity_, (end + kStep - 1) / kStep * kStep);
+  std::memset(code_.get() + zeroed_, 0, static_cast<size_t>(new_zeroed - zeroed_));
+  zeroed_ = new_zeroed;
+  return true;
+}
+
 void CodeBuffer::Rewind(int offset) {
+  if (offset > zeroed_) ZeroUpTo(offset);
   code_size_ = offset;
   last_op_ = -1;
 }

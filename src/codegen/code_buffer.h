@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -109,21 +110,28 @@ class CodeBuffer {
   // emitters are inline and write through the returned pointer, since they
   // run for every byte of code.
   uint8_t* Claim(int count) {
-    if (code_size_ + count > capacity_) {
-      ReportTooLong();
-      return nullptr;
-    }
+    if (code_size_ + count > zeroed_) return ClaimBeyondZeroed(count);
     uint8_t* at = code_.get() + code_size_;
     code_size_ += count;
     return at;
   }
+  // Out of the inline path, so that the emitters stay small.
+  [[gnu::cold, gnu::noinline]] uint8_t* ClaimBeyondZeroed(int count);
   void ReportTooLong();
+  // The buffer is zeroed a few pages at a time as code reaches them, since
+  // every page touched at start-up costs more than a small compile. False
+  // when `end` is past the capacity.
+  bool ZeroUpTo(int end);
   void EmitOperandByte(Opcode opcode, int operand);
   void EmitOperandWord(Opcode opcode, int32_t operand);
 
   Compilation& compilation_;
-  std::unique_ptr<uint8_t[]> code_;
+  struct FreeBytes {
+    void operator()(uint8_t* bytes) const { std::free(bytes); }
+  };
+  std::unique_ptr<uint8_t[], FreeBytes> code_;
   int capacity_ = 0;
+  int zeroed_ = 0;  // bytes [0, zeroed_) are initialised
   int code_size_ = 0;
   int last_op_ = -1;
 };

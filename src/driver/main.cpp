@@ -5,7 +5,8 @@
 #include "driver/driver.h"
 
 int main(int argc, char** argv) {
-  std::ios::sync_with_stdio(false);
+  // The streams stay synchronised with C stdio: unsynchronised ones allocate
+  // six buffers at start-up, which costs more than the little console text.
   std::vector<std::string> args(argv, argv + argc);
   int code = zu32::RunCompiler(args, std::cin, std::cout, zu32::HostPlatform());
   std::cout.flush();
