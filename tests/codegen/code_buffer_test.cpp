@@ -242,6 +242,21 @@ TEST_F(CodegenTest, RewindDiscardsAndForgetsTheLastInstruction) {
   EXPECT_EQ(EmittedHex(), "a4");
 }
 
+// The buffer is zeroed as code reaches it: bytes written across those steps
+// stay as written, and a rewind forward only ever exposes zero bytes.
+TEST_F(CodegenTest, BytesAcrossTheZeroingStepsStayAsWritten) {
+  for (int i = 0; i < 9000; ++i) ASSERT_TRUE(code.EmitByte(i % 251));
+  for (int i = 0; i < 9000; ++i) ASSERT_EQ(code.bytes()[static_cast<size_t>(i)], i % 251) << i;
+}
+
+TEST_F(CodegenTest, RewindingForwardExposesOnlyZeroBytes) {
+  code.EmitByte(7);
+  code.Rewind(10000);
+  ASSERT_EQ(code.code_size(), 10000);
+  EXPECT_EQ(code.bytes()[0], 7);
+  for (size_t i = 1; i < 10000; ++i) ASSERT_EQ(code.bytes()[i], 0) << i;
+}
+
 struct ContextCase {
   CompileContext context;
   const char* hex;
