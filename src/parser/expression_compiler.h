@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "codegen/instruction_set.h"
 #include "parser/operand.h"
@@ -108,6 +109,8 @@ class ExpressionCompiler {
   void EmitCharToStringAtRunTime();
 
   // Identifiers and built-in functions.
+  // `symbol` is what `name`, the identifier just read, found, or none.
+  void CompileNamedOperand(Operand& operand, Symbol* symbol, std::string_view name);
   void CompileVariable(Operand& operand, Symbol& symbol);
   void CompileConstantSymbol(Operand& operand, const Symbol& symbol);
   void CompileArrayElement(Operand& operand, Symbol& symbol);
