@@ -42,12 +42,16 @@ Symbol* DeclarationCompiler::CompileAssignmentStatement() {
                                         kNotFoundCode);
     return nullptr;
   }
-  if (target->Has(SymbolFlags::kKnown)) {
+  CompileAssignmentTo(*target);
+  return target;
+}
+
+void DeclarationCompiler::CompileAssignmentTo(Symbol& target) {
+  if (target.Has(SymbolFlags::kKnown)) {
     compilation_.diagnostics.ReportHere("Constant identifier not allowed", kConstantNotAllowedCode);
   }
   compilation_.lexer.NextToken();
-  CompileAssignment(true, target);
-  return target;
+  CompileAssignment(true, &target);
 }
 
 // assignment = [ "[" index "]" ] "=" expression

@@ -31,6 +31,9 @@ class DeclarationCompiler {
   // [index] = expression, and the store; returns the right side's type.
   uint32_t CompileAssignment(bool indexed_allowed, Symbol* target);
   Symbol* CompileAssignmentStatement();
+  // The assignment statement whose variable, named by the current token,
+  // the caller has already found (a variable other than a register).
+  void CompileAssignmentTo(Symbol& target);
   void GrowLocals(int32_t bytes);
 
   // Set while a `binary` or `dll` block is compiled: its declarations count

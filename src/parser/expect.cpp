@@ -30,17 +30,25 @@ void ExpectPunctuation(Compilation& compilation, int id) {
     Advance(compilation);
     return;
   }
+  ReportPunctuationExpected(compilation, id);
+}
+
+void ReportPunctuationExpected(Compilation& compilation, int id) {
   const char c = CharacterOfToken(id);
   const std::string quoted = c != 0 ? std::string{'\'', c, '\''} : std::string("'?'");
   ReportExpected(compilation, quoted);
 }
 
 void ExpectKeyword(Compilation& compilation, int id) {
-  const Token& token = compilation.lexer.token();
-  if (token.id == id) {
+  if (compilation.lexer.id() == id) {
     Advance(compilation);
     return;
   }
+  ReportKeywordExpected(compilation);
+}
+
+void ReportKeywordExpected(Compilation& compilation) {
+  const Token& token = compilation.lexer.token();
   if (compilation.keywords.Find(token.text) != 0) {
     compilation.diagnostics.ReportHere(FormatMessage("'%s' keyword expected", {token.text}),
                                        kExpectedCode);
@@ -54,6 +62,10 @@ void ExpectIdentifier(Compilation& compilation, std::string_view what) {
     Advance(compilation);
     return;
   }
+  ReportIdentifierExpected(compilation, what);
+}
+
+void ReportIdentifierExpected(Compilation& compilation, std::string_view what) {
   ReportExpected(compilation, std::string(what) + " identifier");
 }
 

@@ -16,6 +16,11 @@ void ExpectPunctuation(Compilation& compilation, int id);
 void ExpectKeyword(Compilation& compilation, int id);
 // "<what> identifier expected".
 void ExpectIdentifier(Compilation& compilation, std::string_view what);
+// The reports of the three above, kept apart so that an expectation met, by
+// far the common case, costs only the test.
+void ReportPunctuationExpected(Compilation& compilation, int id);
+void ReportKeywordExpected(Compilation& compilation);
+void ReportIdentifierExpected(Compilation& compilation, std::string_view what);
 // "<text> expected".
 void ExpectToken(Compilation& compilation, int id, std::string_view text);
 // "'<name>' type expected" unless the current identifier names a Symbol of

@@ -6,9 +6,11 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "codegen/instruction_set.h"
 #include "parser/operand.h"
+#include "source/lexer.h"
 #include "source/token.h"
 #include "symbols/symbol.h"
 
@@ -34,7 +36,7 @@ struct HeldTemporary {
 
 class ExpressionCompiler {
  public:
-  explicit ExpressionCompiler(Compilation& compilation) : compilation_(compilation) {}
+  explicit ExpressionCompiler(Compilation& compilation);
 
   // Entry points; each fills `operand` and returns its type.
   uint32_t CompileExpression(Operand& operand);
@@ -108,6 +110,8 @@ class ExpressionCompiler {
   void EmitCharToStringAtRunTime();
 
   // Identifiers and built-in functions.
+  // `symbol` is what `name`, the identifier just read, found, or none.
+  void CompileNamedOperand(Operand& operand, Symbol* symbol, std::string_view name);
   void CompileVariable(Operand& operand, Symbol& symbol);
   void CompileConstantSymbol(Operand& operand, const Symbol& symbol);
   void CompileArrayElement(Operand& operand, Symbol& symbol);
@@ -128,10 +132,12 @@ class ExpressionCompiler {
   Symbol* ExpectVariableOfClass(uint32_t class_bits, const char* message);
 
   void SetConstant(Operand& operand, uint32_t type, int32_t value);
-  void Advance();
-  const Token& token() const;
+  // Inline: every part of the expression compiler reads tokens.
+  void Advance() { lexer_.NextToken(); }
+  const Token& token() const { return lexer_.token(); }
 
   Compilation& compilation_;
+  Lexer& lexer_;
   TemporaryArea temps_;
   TemporaryArea saved_temps_;
   bool comparison_seen_ = false;

@@ -24,9 +24,8 @@ constexpr int kUnknownOperandCode = 204;
 
 }  // namespace
 
-const Token& ExpressionCompiler::token() const { return compilation_.lexer.token(); }
-
-void ExpressionCompiler::Advance() { compilation_.lexer.NextToken(); }
+ExpressionCompiler::ExpressionCompiler(Compilation& compilation)
+    : compilation_(compilation), lexer_(compilation.lexer) {}
 
 void ExpressionCompiler::SetConstant(Operand& operand, uint32_t type, int32_t value) {
   operand.type = type;

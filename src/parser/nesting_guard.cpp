@@ -4,10 +4,8 @@
 
 namespace zu32 {
 
-NestingGuard::NestingGuard(Compilation& compilation, int& depth) : depth_(depth) {
-  if (++depth_ == kMaxDepth + 1) {
-    compilation.diagnostics.ReportInternal("Nesting too deep");
-  }
+void NestingGuard::ReportTooDeep(Compilation& compilation) {
+  compilation.diagnostics.ReportInternal("Nesting too deep");
 }
 
 }  // namespace zu32

@@ -11,8 +11,11 @@ class NestingGuard {
   // Far deeper than any real program nests; shallow enough for every stack.
   static constexpr int kMaxDepth = 2000;
 
-  // Reports "Nesting too deep" (fatal) once the limit is passed.
-  NestingGuard(Compilation& compilation, int& depth);
+  // Reports "Nesting too deep" (fatal) once the limit is passed. Inline: a
+  // guard stands around every primary and every statement.
+  NestingGuard(Compilation& compilation, int& depth) : depth_(depth) {
+    if (++depth_ == kMaxDepth + 1) ReportTooDeep(compilation);
+  }
   ~NestingGuard() { --depth_; }
   NestingGuard(const NestingGuard&) = delete;
   NestingGuard& operator=(const NestingGuard&) = delete;
@@ -22,6 +25,8 @@ class NestingGuard {
   bool too_deep() const { return depth_ > kMaxDepth; }
 
  private:
+  static void ReportTooDeep(Compilation& compilation);
+
   int& depth_;
 };
 

@@ -29,8 +29,20 @@ VariableSlot SlotOf(const Symbol& symbol) {
 // identifier = variable [ substring | index ] [ "=" expression ] | constant
 //            | procedure-call | menu-call | command-call
 void ExpressionCompiler::CompileIdentifier(Operand& operand) {
-  const std::string name = token().text;
-  Symbol* symbol = compilation_.symbols.SymbolFindMember(true);
+  Symbols& symbols = compilation_.symbols;
+  Symbol* symbol = symbols.SymbolFind(token().text);
+  if (symbol != nullptr && symbol->type == SymbolType::kRegister) {
+    // The operand is a member, named after the dot; a member not found is
+    // reported with the register's name.
+    const std::string name = token().text;
+    CompileNamedOperand(operand, symbols.SymbolFindMember(true), name);
+    return;
+  }
+  CompileNamedOperand(operand, symbol, token().text);
+}
+
+void ExpressionCompiler::CompileNamedOperand(Operand& operand, Symbol* symbol,
+                                             std::string_view name) {
   if (symbol == nullptr) {
     if (const BuiltinCommand* command = FindBuiltinCommand(name, compilation_.internal_mode)) {
       operand.type = compilation_.calls.CallBuiltin(*command);
@@ -82,7 +94,6 @@ void ExpressionCompiler::CompileVariable(Operand& operand, Symbol& symbol) {
     CompileConstantSymbol(operand, symbol);
     return;
   }
-  const std::string name = symbol.name;
   const SourcePosition name_at = token().position;
   Advance();
   if (operand.IsStringClass()) {
@@ -105,7 +116,7 @@ void ExpressionCompiler::CompileVariable(Operand& operand, Symbol& symbol) {
   }
   if (!symbol.Has(SymbolFlags::kDefined)) {
     compilation_.diagnostics.ReportAt(
-        FormatMessage("Variable '%s' possibly used before initialization", {name}), name_at,
+        FormatMessage("Variable '%s' possibly used before initialization", {symbol.name}), name_at,
         kUsedBeforeInitialisationCode);
   }
 }

@@ -326,6 +326,7 @@ int32_t ProcedureCompiler::CompileParameters(Symbol& procedure) {
       it->symbol->type = it->type;
     }
   }
+  procedure.parameters.reserve(parameters.size());
   for (const PendingParameter& parameter : parameters) {
     procedure.parameters.push_back({parameter.type, parameter.mode});
   }

@@ -214,7 +214,13 @@ void StatementCompiler::CompileIdentifierStatement() {
     case SymbolKind::kVariable:
       // Storing through a `var` parameter is a use of it.
       if (symbol->type & SymbolType::kVarParameter) symbol->flags |= SymbolFlags::kUsed;
-      compilation_.declarations.CompileAssignmentStatement();
+      // A register's member is found only after the dot; any other variable
+      // is the one just found, so it is not looked up again.
+      if (symbol->type == SymbolType::kRegister) {
+        compilation_.declarations.CompileAssignmentStatement();
+      } else {
+        compilation_.declarations.CompileAssignmentTo(*symbol);
+      }
       return;
     default:
       compilation_.diagnostics.ReportHere(

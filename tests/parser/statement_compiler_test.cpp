@@ -103,7 +103,12 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"VarStringTakesTwoSlots", "proc g(var string t) end", "95 08 00 97"},
         ShapeCase{"StringResultGetsAnEmptyString", "string proc s() end", "ba 00 00 97"},
         ShapeCase{"HaltAndBareIif", "proc p(integer x) iif(x, 1, 2) halt end",
-                  "95 04 00 ab 0c d3 04 a5 d1 03 a6 02 98 97"}),
+                  "95 04 00 ab 0c d3 04 a5 d1 03 a6 02 98 97"},
+        // The ten members of a global register are its 40 zero bytes; `ax`
+        // is the second: LDLIT 5, STGLOBAL8 4.
+        ShapeCase{"RegisterMemberAssignment", "register r proc p() r.ax = 5 end",
+                  "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
+                  "00 00 00 00 00 00 00 00 00 00 00 00 00 00 a6 05 b6 04 97"}),
     ByName());
 
 TEST_F(ProgramTest, ParametersGetTheirDescriptors) {
@@ -286,7 +291,11 @@ INSTANTIATE_TEST_SUITE_P(
                        "(1,48)     Return value expected", std::nullopt},
         DiagnosticCase{"WrongNameAfterEnd", "proc p() end q", "identifier 'p' expected", 2},
         DiagnosticCase{"ReturnWithoutValue", "integer proc f() return() end",
-                       "numeric expression expected", 2}),
+                       "numeric expression expected", 2},
+        DiagnosticCase{"AssignedConstant", "constant k = 1 proc p() k = 2 end",
+                       "(1,25)     Constant identifier not allowed", std::nullopt},
+        DiagnosticCase{"UnknownRegisterMember", "register r proc p() r.q = 1 end",
+                       "(1,23)     Variable 'r' not found", 2}),
     ByName());
 
 }  // namespace
