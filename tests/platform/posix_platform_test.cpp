@@ -110,6 +110,43 @@ TEST_F(PosixPlatformTest, WriteModeTruncatesAnExistingFile) {
   EXPECT_EQ(ReadFile("old"), "new");
 }
 
+// An existing file opened for writing reads, seeks and ends as if it had
+// been truncated, whatever it held before.
+TEST_F(PosixPlatformTest, WriteModeShowsOnlyWhatWasWrittenBeforeTheClose) {
+  WriteFile("old", "0123456789abcdef");
+  Platform::Handle out = platform_.Open(PathOf("old"), OpenMode::kWrite);
+  ASSERT_NE(out, Platform::kNoHandle);
+  EXPECT_EQ(platform_.Seek(out, 0, SeekOrigin::kEnd), 0);
+  EXPECT_EQ(platform_.Write(out, "new", 3), 3);
+  EXPECT_EQ(platform_.Seek(out, 0, SeekOrigin::kEnd), 3);
+  EXPECT_EQ(platform_.Seek(out, -2, SeekOrigin::kEnd), 1);
+  EXPECT_EQ(ReadAll(out), "ew");
+  EXPECT_EQ(platform_.Seek(out, 1, SeekOrigin::kStart), 1);
+  EXPECT_EQ(platform_.Write(out, "E", 1), 1);
+  EXPECT_TRUE(platform_.Close(out));
+  EXPECT_EQ(ReadFile("old"), "nEw");
+}
+
+TEST_F(PosixPlatformTest, WriteModeFillsAGapPastTheEndWithZeros) {
+  WriteFile("old", "0123456789");
+  Platform::Handle out = platform_.Open(PathOf("old"), OpenMode::kWrite);
+  ASSERT_NE(out, Platform::kNoHandle);
+  platform_.Write(out, "ab", 2);
+  EXPECT_EQ(platform_.Seek(out, 5, SeekOrigin::kStart), 5);
+  platform_.Write(out, "z", 1);
+  EXPECT_TRUE(platform_.Close(out));
+  EXPECT_EQ(ReadFile("old"), std::string("ab\0\0\0z", 6));
+}
+
+TEST_F(PosixPlatformTest, WriteModeKeepsALongerNewContentWhole) {
+  WriteFile("old", "short");
+  Platform::Handle out = platform_.Open(PathOf("old"), OpenMode::kWrite);
+  ASSERT_NE(out, Platform::kNoHandle);
+  platform_.Write(out, "a longer new content", 20);
+  EXPECT_TRUE(platform_.Close(out));
+  EXPECT_EQ(ReadFile("old"), "a longer new content");
+}
+
 TEST_F(PosixPlatformTest, UpdateModeKeepsTheContentAndWritesInPlace) {
   WriteFile("kept", "abcdef");
   Platform::Handle file = platform_.Open(PathOf("kept"), OpenMode::kUpdate);

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <vector>
 
 #include "platform/dos_date_time.h"
 #include "platform/platform.h"
@@ -89,7 +90,7 @@ class PosixPlatform final : public Platform {
         flags |= O_RDWR;
         break;
       case OpenMode::kWrite:
-        flags |= O_RDWR | O_CREAT | O_TRUNC;
+        flags |= O_RDWR | O_CREAT;  // truncated by overwriting; see Overwrite
         break;
     }
     int fd;
@@ -104,12 +105,20 @@ class PosixPlatform final : public Platform {
       last_error_ = EISDIR;
       return kNoHandle;
     }
+    if (mode == OpenMode::kWrite && S_ISREG(status.st_mode) && status.st_size > 0) {
+      overwrites_.push_back(Overwrite{fd, static_cast<int64_t>(status.st_size)});
+    }
     return fd;
   }
 
   // Reads until `count` bytes or the end, so that a short count always
   // means the end of the file.
   long Read(Handle handle, void* buffer, size_t count) override {
+    Overwrite* overwrite = FindOverwrite(handle);
+    if (overwrite != nullptr) {
+      count = std::min<size_t>(
+          count, static_cast<size_t>(std::max<int64_t>(0, overwrite->end - overwrite->position)));
+    }
     size_t done = 0;
     while (done < count) {
       ssize_t got = ::read(handle, static_cast<char*>(buffer) + done, count - done);
@@ -118,12 +127,17 @@ class PosixPlatform final : public Platform {
       if (got == 0) break;
       done += static_cast<size_t>(got);
     }
+    if (overwrite != nullptr) overwrite->position += static_cast<int64_t>(done);
     return static_cast<long>(done);
   }
 
   // A short count (the disk filled up) is returned as such; an error before
   // anything was written gives -1.
   long Write(Handle handle, const void* data, size_t count) override {
+    Overwrite* overwrite = FindOverwrite(handle);
+    if (overwrite != nullptr && overwrite->position > overwrite->end && !ZeroGap(*overwrite)) {
+      return Fail(-1L);
+    }
     size_t done = 0;
     while (done < count) {
       ssize_t put = ::write(handle, static_cast<const char*>(data) + done, count - done);
@@ -133,17 +147,38 @@ class PosixPlatform final : public Platform {
       if (put <= 0) break;
       done += static_cast<size_t>(put);
     }
+    if (overwrite != nullptr) {
+      overwrite->position += static_cast<int64_t>(done);
+      overwrite->end = std::max(overwrite->end, overwrite->position);
+    }
     return static_cast<long>(done);
   }
 
   int64_t Seek(Handle handle, int64_t offset, SeekOrigin origin) override {
-    off_t position = ::lseek(handle, static_cast<off_t>(offset),
-                             origin == SeekOrigin::kEnd ? SEEK_END : SEEK_SET);
+    Overwrite* overwrite = FindOverwrite(handle);
+    off_t position;
+    if (overwrite != nullptr && origin == SeekOrigin::kEnd) {
+      position = ::lseek(handle, static_cast<off_t>(overwrite->end + offset), SEEK_SET);
+    } else {
+      position = ::lseek(handle, static_cast<off_t>(offset),
+                         origin == SeekOrigin::kEnd ? SEEK_END : SEEK_SET);
+    }
     if (position < 0) return Fail(int64_t{-1});
+    if (overwrite != nullptr) overwrite->position = static_cast<int64_t>(position);
     return static_cast<int64_t>(position);
   }
 
-  bool Close(Handle handle) override { return ::close(handle) == 0 || Fail(false); }
+  bool Close(Handle handle) override {
+    bool cut = true;
+    if (Overwrite* overwrite = FindOverwrite(handle)) {
+      if (overwrite->end < overwrite->old_size) {
+        cut = ::ftruncate(handle, static_cast<off_t>(overwrite->end)) == 0 || Fail(false);
+      }
+      overwrites_.erase(overwrites_.begin() + (overwrite - overwrites_.data()));
+    }
+    const bool closed = ::close(handle) == 0 || Fail(false);
+    return cut && closed;
+  }
 
   bool Remove(const std::string& path) override {
     return ::unlink(path.c_str()) == 0 || Fail(false);
@@ -277,6 +312,42 @@ class PosixPlatform final : public Platform {
   bool StdoutIsTerminal() override { return ::isatty(STDOUT_FILENO) == 1; }
 
  private:
+  // Truncating a file that holds data frees its blocks at once, which on a
+  // file system mounted with discard costs about a millisecond: more than a
+  // small compile. So an existing file opened for writing is overwritten in
+  // place and cut to the length written when it is closed; until then reads,
+  // and seeks from the end, see only what was written, as after a truncation.
+  // (A run killed while writing leaves old bytes after the new ones, where a
+  // truncation would leave a short file: both are unfinished files.)
+  struct Overwrite {
+    Handle handle;
+    int64_t old_size;
+    int64_t end = 0;  // the length written so far
+    int64_t position = 0;
+  };
+
+  Overwrite* FindOverwrite(Handle handle) {
+    for (Overwrite& overwrite : overwrites_) {
+      if (overwrite.handle == handle) return &overwrite;
+    }
+    return nullptr;
+  }
+
+  // A write beyond the end fills the gap with zeros, as a truncated file
+  // would read there, not with the old bytes.
+  bool ZeroGap(Overwrite& overwrite) {
+    static constexpr char kZeros[4096] = {};
+    while (overwrite.end < overwrite.position) {
+      const size_t count =
+          static_cast<size_t>(std::min<int64_t>(sizeof kZeros, overwrite.position - overwrite.end));
+      ssize_t put = ::pwrite(overwrite.handle, kZeros, count, static_cast<off_t>(overwrite.end));
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) return false;
+      overwrite.end += put;
+    }
+    return true;
+  }
+
   // Records errno and hands back the failure value.
   template <typename T>
   T Fail(T failure) {
@@ -302,6 +373,7 @@ class PosixPlatform final : public Platform {
   }
 
   int last_error_ = 0;
+  std::vector<Overwrite> overwrites_;  // the few files open for writing
 };
 
 }  // namespace
