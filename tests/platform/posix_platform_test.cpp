@@ -101,14 +101,61 @@ TEST_F(PosixPlatformTest, ADirectoryCannotBeOpenedAsAFile) {
   EXPECT_NE(platform_.LastError(), 0);
 }
 
-TEST_F(PosixPlatformTest, WriteModeTruncatesAnExistingFile) {
-  WriteFile("old", "a much longer old content");
-  Platform::Handle out = platform_.Open(PathOf("old"), OpenMode::kWrite);
+// A write at `seek_to` (from the start; -1 where the last one ended).
+struct WriteStep {
+  int64_t seek_to;
+  std::string bytes;
+};
+
+struct WriteModeCase {
+  const char* name;
+  std::string old_content;
+  std::vector<WriteStep> steps;
+  std::string expected;
+};
+
+class WriteModeTest : public PosixPlatformTest,
+                      public testing::WithParamInterface<WriteModeCase> {};
+
+// Whatever the file held before, it ends as exactly what was written.
+TEST_P(WriteModeTest, LeavesExactlyWhatWasWritten) {
+  const WriteModeCase& test = GetParam();
+  if (!test.old_content.empty()) WriteFile("out", test.old_content);
+  Platform::Handle out = platform_.Open(PathOf("out"), OpenMode::kWrite);
   ASSERT_NE(out, Platform::kNoHandle);
-  platform_.Write(out, "new", 3);
-  platform_.Close(out);
-  EXPECT_EQ(ReadFile("old"), "new");
+  for (const WriteStep& step : test.steps) {
+    if (step.seek_to >= 0) {
+      ASSERT_EQ(platform_.Seek(out, step.seek_to, SeekOrigin::kStart), step.seek_to);
+    }
+    ASSERT_EQ(platform_.Write(out, step.bytes.data(), step.bytes.size()),
+              static_cast<long>(step.bytes.size()));
+  }
+  EXPECT_TRUE(platform_.Close(out));
+  EXPECT_EQ(ReadFile("out"), test.expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, WriteModeTest,
+                         testing::Values(WriteModeCase{"NewFile", "", {{-1, "new"}}, "new"},
+                                         WriteModeCase{"ShorterThanTheOldContent",
+                                                       "a much longer old content",
+                                                       {{-1, "new"}},
+                                                       "new"},
+                                         WriteModeCase{"LongerThanTheOldContent",
+                                                       "short",
+                                                       {{-1, "a longer new content"}},
+                                                       "a longer new content"},
+                                         WriteModeCase{"NothingWritten", "old", {}, ""},
+                                         WriteModeCase{"GapPastTheEndReadsAsZeros",
+                                                       "0123456789",
+                                                       {{-1, "ab"}, {5, "z"}},
+                                                       std::string("ab\0\0\0z", 6)},
+                                         WriteModeCase{"HeaderPatchedAfterTheBody",
+                                                       "0123456789abcdef",
+                                                       {{-1, "HHbody"}, {0, "hh"}},
+                                                       "hhbody"}),
+                         [](const testing::TestParamInfo<WriteModeCase>& param) {
+                           return std::string(param.param.name);
+                         });
 
 // An existing file opened for writing reads, seeks and ends as if it had
 // been truncated, whatever it held before.
@@ -125,26 +172,6 @@ TEST_F(PosixPlatformTest, WriteModeShowsOnlyWhatWasWrittenBeforeTheClose) {
   EXPECT_EQ(platform_.Write(out, "E", 1), 1);
   EXPECT_TRUE(platform_.Close(out));
   EXPECT_EQ(ReadFile("old"), "nEw");
-}
-
-TEST_F(PosixPlatformTest, WriteModeFillsAGapPastTheEndWithZeros) {
-  WriteFile("old", "0123456789");
-  Platform::Handle out = platform_.Open(PathOf("old"), OpenMode::kWrite);
-  ASSERT_NE(out, Platform::kNoHandle);
-  platform_.Write(out, "ab", 2);
-  EXPECT_EQ(platform_.Seek(out, 5, SeekOrigin::kStart), 5);
-  platform_.Write(out, "z", 1);
-  EXPECT_TRUE(platform_.Close(out));
-  EXPECT_EQ(ReadFile("old"), std::string("ab\0\0\0z", 6));
-}
-
-TEST_F(PosixPlatformTest, WriteModeKeepsALongerNewContentWhole) {
-  WriteFile("old", "short");
-  Platform::Handle out = platform_.Open(PathOf("old"), OpenMode::kWrite);
-  ASSERT_NE(out, Platform::kNoHandle);
-  platform_.Write(out, "a longer new content", 20);
-  EXPECT_TRUE(platform_.Close(out));
-  EXPECT_EQ(ReadFile("old"), "a longer new content");
 }
 
 TEST_F(PosixPlatformTest, UpdateModeKeepsTheContentAndWritesInPlace) {
