@@ -6,6 +6,7 @@
 #include "driver/format_message.h"
 #include "source/number_text.h"
 #include "symbols/classify_identifier.h"
+#include "symbols/keyword_table.h"
 
 namespace zu32 {
 
@@ -101,6 +102,8 @@ constexpr std::array<bool, 257> kWordChars = [] {
   }
   return table;
 }();
+
+static_assert(!kWordChars[0] && kCharClass[0] != kClassBlank, "the NUL after a fill ends runs");
 
 constexpr bool IsWordChar(int c) { return kWordChars[static_cast<size_t>(c)]; }
 
@@ -302,10 +305,13 @@ void Lexer::ScanWord(int limit) {
   std::string& text = token_.text;
   const size_t kept = static_cast<size_t>(limit);
   SourceReader& reader = compilation_.reader;
-  // Nearly every word ends inside the fill: one copy, one move.
+  // Nearly every word ends inside the fill: one copy, one move. The NUL
+  // after the fill ends any run, so the scan needs no bounds check.
   const std::string_view ahead = reader.Lookahead();
   size_t count = 0;
-  while (count < ahead.size() && IsWordChar(static_cast<uint8_t>(ahead[count]))) ++count;
+  if (!ahead.empty()) {
+    while (IsWordChar(static_cast<uint8_t>(ahead.data()[count]))) ++count;
+  }
   if (count < ahead.size()) {
     text.assign(ahead.data(), std::min(count, kept));
     reader.SkipInFill(count);
@@ -339,7 +345,11 @@ bool Lexer::ReadNumber() {
 
 bool Lexer::ReadWord() {
   ScanWord(kIdentifierLimit);
-  token_.id = ClassifyIdentifier(compilation_, token_);
+  // Most words are plain names, which first letter and length tell apart.
+  const uint8_t first = static_cast<uint8_t>(token_.text.front());
+  if (first == '_' || KeywordTable::MayBeKeyword(first, token_.text.size())) {
+    token_.id = ClassifyIdentifier(compilation_, token_);
+  }
   return true;
 }
 
