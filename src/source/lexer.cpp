@@ -150,7 +150,7 @@ int Lexer::NextToken() {
   SourceReader& reader = compilation_.reader;
   for (;;) {
     int c = reader.current();
-    if (IsBlank(c)) c = reader.ConsumeWhile(IsBlank, [](const char*, size_t) {});
+    if (IsBlank(c)) c = reader.SkipWhile(IsBlank);
     const int char_class = CharClassOf(c);
     if (char_class == kClassLineEnd) {
       reader.EndOfLine();

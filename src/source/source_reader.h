@@ -96,6 +96,21 @@ class SourceReader {
     }
     return state_.current;
   }
+  // ConsumeWhile without taking the characters, for an accept that refuses
+  // NUL: the NUL after the fill then ends the scan with no bounds check.
+  template <typename Accept>
+  int SkipWhile(Accept accept) {
+    if (state_.next != nullptr) {
+      const uint8_t* const start = state_.next - 1;
+      const uint8_t* end = start;
+      while (accept(*end)) ++end;
+      if (end < state_.fill_end) {
+        SkipInFill(static_cast<size_t>(end - start));
+        return state_.current;
+      }
+    }
+    return ConsumeWhile(accept, [](const char*, size_t) {});
+  }
   const std::string& SourceFileName(int file_index) const;
   int EndOfLine();
   int AtLineEnd();
