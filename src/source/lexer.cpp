@@ -145,27 +145,8 @@ int Lexer::NextQueuedToken() {
   return token_.id;
 }
 
-int Lexer::NextToken() {
-  if (token_queue_ != 0) return NextQueuedToken();
-  SourceReader& reader = compilation_.reader;
-  for (;;) {
-    int c = reader.current();
-    if (IsBlank(c)) c = reader.SkipWhile(IsBlank);
-    const int char_class = CharClassOf(c);
-    if (char_class == kClassLineEnd) {
-      reader.EndOfLine();
-      continue;
-    }
-    const SourceState& state = reader.state();
-    token_.position = SourcePosition{state.file_index, state.line, state.column};
-    token_.debug_file = reader.debug_file_number();
-    if (Dispatch(char_class)) break;
-  }
-  reader.state().at_line_start = false;
-  return token_.id;
-}
-
-bool Lexer::Dispatch(int char_class) {
+// Inline in NextToken: a call per token cost more than the switch itself.
+inline bool Lexer::Dispatch(int char_class) {
   switch (char_class) {
     case kClassEquals:
       return ReadEquals();
@@ -194,6 +175,26 @@ bool Lexer::Dispatch(int char_class) {
     default:
       return ReadSingle(kDefaultId[char_class]);
   }
+}
+
+int Lexer::NextToken() {
+  if (token_queue_ != 0) return NextQueuedToken();
+  SourceReader& reader = compilation_.reader;
+  for (;;) {
+    int c = reader.current();
+    if (IsBlank(c)) c = reader.SkipWhile(IsBlank);
+    const int char_class = CharClassOf(c);
+    if (char_class == kClassLineEnd) {
+      reader.EndOfLine();
+      continue;
+    }
+    const SourceState& state = reader.state();
+    token_.position = SourcePosition{state.file_index, state.line, state.column};
+    token_.debug_file = reader.debug_file_number();
+    if (Dispatch(char_class)) break;
+  }
+  reader.state().at_line_start = false;
+  return token_.id;
 }
 
 bool Lexer::ReadSingle(int id) {
