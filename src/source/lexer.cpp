@@ -120,11 +120,28 @@ int Lexer::Current() const { return compilation_.reader.current(); }
 void Lexer::Advance() { compilation_.reader.NextChar(); }
 
 void Lexer::SetSingleText(int c) {
-  // clear and push_back stay inline, unlike assign.
-  token_.text.clear();
-  token_.text.push_back(static_cast<char>(c));
+  // Cutting the text to one character and overwriting it stays inline,
+  // unlike assign or push_back's capacity check.
+  std::string& text = token_.text;
+  if (text.empty()) {
+    text.push_back(static_cast<char>(c));
+  } else {
+    text.erase(1);
+    text[0] = static_cast<char>(c);
+  }
   token_.length = 1;
   token_.value = 0;
+}
+
+void Lexer::CopyWord(const char* word, size_t length) {
+  // Within the current length the copy stays inline, unlike assign.
+  std::string& text = token_.text;
+  if (length <= text.size()) {
+    text.erase(length);
+    std::copy_n(word, length, text.begin());
+  } else {
+    text.assign(word, length);
+  }
 }
 
 void Lexer::QueueOneThen(const Token& held) {
@@ -314,7 +331,7 @@ void Lexer::ScanWord(int limit) {
     while (IsWordChar(static_cast<uint8_t>(ahead.data()[count]))) ++count;
   }
   if (count < ahead.size()) {
-    text.assign(ahead.data(), std::min(count, kept));
+    CopyWord(ahead.data(), std::min(count, kept));
     reader.SkipInFill(count);
   } else {
     ScanWordAcrossFills(kept);

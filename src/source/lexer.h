@@ -63,6 +63,7 @@ class Lexer {
   int Current() const;
   void Advance();
   void SetSingleText(int c);
+  void CopyWord(const char* word, size_t length);
 
   Compilation& compilation_;
   Token token_;
