@@ -58,7 +58,8 @@ class Lexer {
   bool ReadString();
   bool Dispatch(int char_class);
   int NextQueuedToken();
-  void ScanWordAcrossFills(size_t kept);
+  // Rare: kept out of line so that ScanWord stays small.
+  [[gnu::cold, gnu::noinline]] void ScanWordAcrossFills(size_t kept);
   void SkipBlockComment(int start_line, int start_column);
   int Current() const;
   void Advance();
