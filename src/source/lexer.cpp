@@ -119,7 +119,7 @@ int Lexer::Current() const { return compilation_.reader.current(); }
 
 void Lexer::Advance() { compilation_.reader.NextChar(); }
 
-void Lexer::SetSingleText(int c) {
+inline void Lexer::SetSingleText(int c) {
   // Cutting the text to one character and overwriting it stays inline,
   // unlike assign or push_back's capacity check.
   std::string& text = token_.text;
