@@ -6,6 +6,7 @@
 #include "driver/format_message.h"
 #include "source/number_text.h"
 #include "symbols/classify_identifier.h"
+#include "symbols/keyword_table.h"
 
 namespace zu32 {
 
@@ -102,6 +103,8 @@ constexpr std::array<bool, 257> kWordChars = [] {
   return table;
 }();
 
+static_assert(!kWordChars[0] && kCharClass[0] != kClassBlank, "the NUL after a fill ends runs");
+
 constexpr bool IsWordChar(int c) { return kWordChars[static_cast<size_t>(c)]; }
 
 constexpr bool IsBlank(int c) { return kCharClass[static_cast<size_t>(c)] == kClassBlank; }
@@ -116,12 +119,29 @@ int Lexer::Current() const { return compilation_.reader.current(); }
 
 void Lexer::Advance() { compilation_.reader.NextChar(); }
 
-void Lexer::SetSingleText(int c) {
-  // clear and push_back stay inline, unlike assign.
-  token_.text.clear();
-  token_.text.push_back(static_cast<char>(c));
+inline void Lexer::SetSingleText(int c) {
+  // Cutting the text to one character and overwriting it stays inline,
+  // unlike assign or push_back's capacity check.
+  std::string& text = token_.text;
+  if (text.empty()) {
+    text.push_back(static_cast<char>(c));
+  } else {
+    text.erase(1);
+    text[0] = static_cast<char>(c);
+  }
   token_.length = 1;
   token_.value = 0;
+}
+
+void Lexer::CopyWord(const char* word, size_t length) {
+  // Within the current length the copy stays inline, unlike assign.
+  std::string& text = token_.text;
+  if (length <= text.size()) {
+    text.erase(length);
+    std::copy_n(word, length, text.begin());
+  } else {
+    text.assign(word, length);
+  }
 }
 
 void Lexer::QueueOneThen(const Token& held) {
@@ -142,27 +162,8 @@ int Lexer::NextQueuedToken() {
   return token_.id;
 }
 
-int Lexer::NextToken() {
-  if (token_queue_ != 0) return NextQueuedToken();
-  SourceReader& reader = compilation_.reader;
-  for (;;) {
-    int c = reader.current();
-    if (IsBlank(c)) c = reader.ConsumeWhile(IsBlank, [](const char*, size_t) {});
-    const int char_class = CharClassOf(c);
-    if (char_class == kClassLineEnd) {
-      reader.EndOfLine();
-      continue;
-    }
-    const SourceState& state = reader.state();
-    token_.position = SourcePosition{state.file_index, state.line, state.column};
-    token_.debug_file = reader.debug_file_number();
-    if (Dispatch(char_class)) break;
-  }
-  reader.state().at_line_start = false;
-  return token_.id;
-}
-
-bool Lexer::Dispatch(int char_class) {
+// Inline in NextToken: a call per token cost more than the switch itself.
+inline bool Lexer::Dispatch(int char_class) {
   switch (char_class) {
     case kClassEquals:
       return ReadEquals();
@@ -191,6 +192,26 @@ bool Lexer::Dispatch(int char_class) {
     default:
       return ReadSingle(kDefaultId[char_class]);
   }
+}
+
+int Lexer::NextToken() {
+  if (token_queue_ != 0) return NextQueuedToken();
+  SourceReader& reader = compilation_.reader;
+  for (;;) {
+    int c = reader.current();
+    if (IsBlank(c)) c = reader.SkipWhile(IsBlank);
+    const int char_class = CharClassOf(c);
+    if (char_class == kClassLineEnd) {
+      reader.EndOfLine();
+      continue;
+    }
+    const SourceState& state = reader.state();
+    token_.position = SourcePosition{state.file_index, state.line, state.column};
+    token_.debug_file = reader.debug_file_number();
+    if (Dispatch(char_class)) break;
+  }
+  reader.state().at_line_start = false;
+  return token_.id;
 }
 
 bool Lexer::ReadSingle(int id) {
@@ -302,12 +323,15 @@ void Lexer::ScanWord(int limit) {
   std::string& text = token_.text;
   const size_t kept = static_cast<size_t>(limit);
   SourceReader& reader = compilation_.reader;
-  // Nearly every word ends inside the fill: one copy, one move.
+  // Nearly every word ends inside the fill: one copy, one move. The NUL
+  // after the fill ends any run, so the scan needs no bounds check.
   const std::string_view ahead = reader.Lookahead();
   size_t count = 0;
-  while (count < ahead.size() && IsWordChar(static_cast<uint8_t>(ahead[count]))) ++count;
+  if (!ahead.empty()) {
+    while (IsWordChar(static_cast<uint8_t>(ahead.data()[count]))) ++count;
+  }
   if (count < ahead.size()) {
-    text.assign(ahead.data(), std::min(count, kept));
+    CopyWord(ahead.data(), std::min(count, kept));
     reader.SkipInFill(count);
   } else {
     ScanWordAcrossFills(kept);
@@ -339,7 +363,11 @@ bool Lexer::ReadNumber() {
 
 bool Lexer::ReadWord() {
   ScanWord(kIdentifierLimit);
-  token_.id = ClassifyIdentifier(compilation_, token_);
+  // Most words are plain names, which first letter and length tell apart.
+  const uint8_t first = static_cast<uint8_t>(token_.text.front());
+  if (first == '_' || KeywordTable::MayBeKeyword(first, token_.text.size())) {
+    token_.id = ClassifyIdentifier(compilation_, token_);
+  }
   return true;
 }
 

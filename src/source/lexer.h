@@ -58,11 +58,13 @@ class Lexer {
   bool ReadString();
   bool Dispatch(int char_class);
   int NextQueuedToken();
-  void ScanWordAcrossFills(size_t kept);
+  // Rare: kept out of line so that ScanWord stays small.
+  [[gnu::cold, gnu::noinline]] void ScanWordAcrossFills(size_t kept);
   void SkipBlockComment(int start_line, int start_column);
   int Current() const;
   void Advance();
   void SetSingleText(int c);
+  void CopyWord(const char* word, size_t length);
 
   Compilation& compilation_;
   Token token_;

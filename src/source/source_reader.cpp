@@ -31,7 +31,7 @@ int SourceReader::OpenSource(int column, int line, int file_index, const std::st
   names_.push_back(path);
 
   state_ = SourceState{};
-  state_.buffer = std::make_shared<std::array<uint8_t, SourceState::kBufferSize>>();
+  state_.buffer = std::make_shared<std::array<uint8_t, SourceState::kBufferSize + 1>>();
   state_.file_index = static_cast<int>(names_.size()) - 1;
   Token& token = compilation_.lexer.token();
   token.position = SourcePosition{state_.file_index, 1, 0};
@@ -51,15 +51,16 @@ void SourceReader::RegisterDebugFile(const std::string& /*path*/) {
 int SourceReader::RefillBuffer() {
   if (state_.exhausted) return -1;
   auto& buffer = *state_.buffer;
-  buffer[0] = state_.count > 0 ? buffer[static_cast<size_t>(state_.count)] : 0;
+  buffer[0] = state_.fill_end != nullptr ? state_.fill_end[-1] : 0;
   int slot = compilation_.files.top_slot();
   // A read error counts as the end of the file, without a message.
   long got = compilation_.files.ReadQuietly(SourceState::kFillSize, buffer.data() + 1, slot);
   if (got < 0) got = 0;
-  state_.count = static_cast<int>(got);
   if (got < SourceState::kFillSize) state_.exhausted = true;
   if (got == 0) return -1;
-  state_.read_position = 2;
+  state_.next = buffer.data() + 2;
+  state_.fill_end = buffer.data() + 1 + got;
+  buffer[static_cast<size_t>(got) + 1] = 0;
   return buffer[1];
 }
 
@@ -68,6 +69,8 @@ int SourceReader::NextCharFromNextFill() {
   if (c < 0) {
     state_.current = kEndOfInput;
     state_.end_seen = true;
+    state_.next = nullptr;
+    state_.fill_end = nullptr;
     CloseSource();
   } else {
     state_.current = c;

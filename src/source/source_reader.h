@@ -22,10 +22,14 @@ struct SourceState {
   static constexpr int kBufferSize = 4096;
   static constexpr int kFillSize = kBufferSize - 1;
 
-  // Byte 0 carries the last byte of the previous fill; the fill starts at 1.
-  std::shared_ptr<std::array<uint8_t, kBufferSize>> buffer;
-  int read_position = kBufferSize + 1;
-  int count = 0;
+  // Byte 0 carries the last byte of the previous fill; the fill starts at 1
+  // and is followed by a NUL, so scans for bytes other than NUL need no
+  // bounds check inside the loop.
+  std::shared_ptr<std::array<uint8_t, kBufferSize + 1>> buffer;
+  // The cursor into the fill: the byte after the current one, and the end of
+  // the fill. Both are null while the current character is not in a fill.
+  const uint8_t* next = nullptr;
+  const uint8_t* fill_end = nullptr;
   bool exhausted = false;
   int current = 0;
   bool end_seen = false;
@@ -45,27 +49,25 @@ class SourceReader {
   int OpenSource(int column, int line, int file_index, const std::string& path);
   // Inline because every character of every source passes here.
   int NextChar() {
-    if (state_.read_position > state_.count) return NextCharFromNextFill();
-    state_.current = (*state_.buffer)[static_cast<size_t>(state_.read_position++)];
+    if (state_.next == state_.fill_end) return NextCharFromNextFill();
+    state_.current = *state_.next++;
     ++state_.column;
     return state_.current;
   }
   // The current character and the rest of the current fill after it, when
   // the current character came from the fill; empty otherwise. Valid until
-  // the reader moves.
+  // the reader moves. The byte after it is always a NUL.
   std::string_view Lookahead() const {
-    const int start = state_.read_position - 1;
-    if (!state_.buffer || start < 1 || start > state_.count) return {};
-    const char* data = reinterpret_cast<const char*>(state_.buffer->data());
-    if (static_cast<uint8_t>(data[start]) != state_.current) return {};
-    return {data + start, static_cast<size_t>(state_.count - start + 1)};
+    if (state_.next == nullptr) return {};
+    const char* start = reinterpret_cast<const char*>(state_.next - 1);
+    return {start, static_cast<size_t>(state_.fill_end - state_.next + 1)};
   }
   // Makes Lookahead()[count] the current character, as count calls of
   // NextChar would; count must be below Lookahead().size().
   void SkipInFill(size_t count) {
-    state_.read_position += static_cast<int>(count);
+    state_.next += count;
     state_.column += static_cast<int>(count);
-    state_.current = (*state_.buffer)[static_cast<size_t>(state_.read_position - 1)];
+    state_.current = state_.next[-1];
   }
   // Moves past the current character and every following one for which
   // accept(c) holds, handing them to take(bytes, count) in runs; returns the
@@ -93,6 +95,21 @@ class SourceReader {
       NextChar();
     }
     return state_.current;
+  }
+  // ConsumeWhile without taking the characters, for an accept that refuses
+  // NUL: the NUL after the fill then ends the scan with no bounds check.
+  template <typename Accept>
+  int SkipWhile(Accept accept) {
+    if (state_.next != nullptr) {
+      const uint8_t* const start = state_.next - 1;
+      const uint8_t* end = start;
+      while (accept(*end)) ++end;
+      if (end < state_.fill_end) {
+        SkipInFill(static_cast<size_t>(end - start));
+        return state_.current;
+      }
+    }
+    return ConsumeWhile(accept, [](const char*, size_t) {});
   }
   const std::string& SourceFileName(int file_index) const;
   int EndOfLine();

@@ -61,31 +61,43 @@ INSTANTIATE_TEST_SUITE_P(
         LexCase{"Assign", "a=b", {Id(1, "a"), Op(25, '='), Id(1, "b")}},
         LexCase{"NotEqual", "a<>b", {Id(1, "a"), Op(17, '<'), Id(1, "b")}},
         LexCase{"Range", "1..5", {Num(1), Op(99, '.'), Num(5)}},
-        LexCase{"Comparisons", "x<=y>=z<w>v",
+        LexCase{"Comparisons",
+                "x<=y>=z<w>v",
                 {Id(1, "x"), Op(15, '<'), Id(1, "y"), Op(14, '>'), Id(1, "z"), Op(16, '<'),
                  Id(1, "w"), Op(13, '>'), Id(1, "v")}},
-        LexCase{"CommentsDoNotNest", "/* a /* b */ c */",
-                {Id(1, "c"), Op(8, '*'), Op(7, '/')}},
+        LexCase{"CommentsDoNotNest", "/* a /* b */ c */", {Id(1, "c"), Op(8, '*'), Op(7, '/')}},
         LexCase{"LineComment", "a // b c\nd", {Id(1, "a"), Id(1, "d")}},
-        LexCase{"KeywordCase", "WHILE While while", {Id(55, "WHILE"), Id(55, "While"), Id(55, "while")}},
-        LexCase{"KeywordPrefixIsIdentifier", "integers integer",
+        LexCase{"KeywordCase",
+                "WHILE While while",
+                {Id(55, "WHILE"), Id(55, "While"), Id(55, "while")}},
+        LexCase{"KeywordPrefixIsIdentifier",
+                "integers integer",
                 {Id(1, "integers"), Id(77, "integer")}},
-        LexCase{"OperatorKeywords", "not mod shr shl in and or",
+        LexCase{"OperatorKeywords",
+                "not mod shr shl in and or",
                 {Id(5, "not"), Id(6, "mod"), Id(11, "shr"), Id(12, "shl"), Id(22, "in"),
                  Id(23, "and"), Id(24, "or")}},
-        LexCase{"BuiltinConstants", "_LINE_ _COLUMN_ _Inclusive_ _NON_INCLUSIVE_ _qu_iet_",
+        LexCase{"BuiltinConstants",
+                "_LINE_ _COLUMN_ _Inclusive_ _NON_INCLUSIVE_ _qu_iet_",
                 {Num(4), Num(8), Num(1), Num(2), Num(1)}},
         LexCase{"Radixes", "0x1F 1Fh 101b 10", {Num(31), Num(31), Num(5), Num(10)}},
         LexCase{"FortyDigits", "1234567890123456789012345678901234567890", {Num(-1505606453)}},
-        LexCase{"EitherQuote", "\"it's\" 'say \"hi\"' \"a\\b\"",
+        LexCase{"EitherQuote",
+                "\"it's\" 'say \"hi\"' \"a\\b\"",
                 {Id(93, "it's"), Id(93, "say \"hi\""), Id(93, "a\\b")}},
-        LexCase{"HighByteInsideStringAndComment", "\"\xe9\" /* \xe9 */ x",
+        LexCase{"HighByteInsideStringAndComment",
+                "\"\xe9\" /* \xe9 */ x",
                 {Id(93, "\xe9"), Id(1, "x")}},
-        LexCase{"Punctuation", "[](),;:&^|~#$+-*",
+        LexCase{"Punctuation",
+                "[](),;:&^|~#$+-*",
                 {Op(2, '['), Op(96, ']'), Op(3, '('), Op(95, ')'), Op(26, ','), Op(91, ';'),
                  Op(90, ':'), Op(19, '&'), Op(20, '^'), Op(21, '|'), Op(4, '~'), Op(102, '#'),
                  Op(100, '$'), Op(10, '+'), Op(9, '-'), Op(8, '*')}},
-        LexCase{"BlanksAndFormFeeds", "\ta\f\x1a b", {Id(1, "a"), Id(1, "b")}}),
+        LexCase{"BlanksAndFormFeeds", "\ta\f\x1a b", {Id(1, "a"), Id(1, "b")}},
+        LexCase{"TextsShrinkAndGrow",
+                "abcdef ab=abcdefgh x(yz",
+                {Id(1, "abcdef"), Id(1, "ab"), Op(25, '='), Id(1, "abcdefgh"), Id(1, "x"),
+                 Op(3, '('), Id(1, "yz")}}),
     [](const testing::TestParamInfo<LexCase>& param) { return std::string(param.param.name); });
 
 TEST(LexerTest, LongIdentifierKeepsItsFirstSixtyFourLetters) {
@@ -94,6 +106,18 @@ TEST(LexerTest, LongIdentifierKeepsItsFirstSixtyFourLetters) {
   ASSERT_EQ(tokens.size(), 2u);
   EXPECT_EQ(tokens[0], Id(1, std::string(64, 'q')));
   EXPECT_EQ(tokens[1], Id(1, "z"));
+}
+
+// Blanks and words that run into the end of a fill continue in the next.
+TEST(LexerTest, BlanksAndWordsAcrossAFillEnd) {
+  for (size_t blanks : {4090u, 4091u, 4092u, 4093u, 4094u, 4095u}) {
+    CompilationFixture f;
+    std::vector<Lexed> tokens = Lex(f, "ab" + std::string(blanks, ' ') + "cdefg hi");
+    std::vector<Lexed> expected = {Id(1, "ab"), Id(1, "cdefg"), Id(1, "hi")};
+    EXPECT_EQ(tokens, expected) << blanks;
+    // The end of input stands one column past the final "i".
+    EXPECT_EQ(f.compilation.lexer.token().position.column, static_cast<int>(blanks) + 11);
+  }
 }
 
 TEST(LexerTest, PositionsCountFromOneAndLineStartKeyLiteral) {
@@ -213,8 +237,9 @@ INSTANTIATE_TEST_SUITE_P(
                      "Error   2330  (1,5)      String not terminated\n"},
         LexErrorCase{"StringAtEndOfInput", "'abc", 2,
                      "Error   2330  (1,1)      String not terminated\n"},
-        LexErrorCase{"UnterminatedComment", "a /* x\n  yy", 2,
-                     "Error   2326  (2,5)      Unexpected end of file in comment started at (1,4)\n"},
+        LexErrorCase{
+            "UnterminatedComment", "a /* x\n  yy", 2,
+            "Error   2326  (2,5)      Unexpected end of file in comment started at (1,4)\n"},
         LexErrorCase{"InvalidNumber", "12abc x", std::nullopt,
                      "Error   2205  (1,1)      invalid number\n"},
         LexErrorCase{"UnknownConstant", "_nosuch_ _", std::nullopt,
@@ -222,7 +247,9 @@ INSTANTIATE_TEST_SUITE_P(
                      "Error   2203  (1,10)     Unknown keyword '_'\n"},
         LexErrorCase{"KeyNotClosed", "<F1\nx", 2, "Error   2331  (1,1)      Key not closed\n"},
         LexErrorCase{"EmptyKeyAtLineEnd", "<\nx", 2, "Error   2331  (1,1)      Key not closed\n"}),
-    [](const testing::TestParamInfo<LexErrorCase>& param) { return std::string(param.param.name); });
+    [](const testing::TestParamInfo<LexErrorCase>& param) {
+      return std::string(param.param.name);
+    });
 
 TEST(LexerTest, NulByteIsAnInvalidCharacter) {
   CompilationFixture f;

@@ -148,6 +148,20 @@ TEST_P(ConsumeWhileTest, EqualsReadingOneCharacterAtATime) {
   EXPECT_GT(expected.size(), 1u);
 }
 
+TEST_P(ConsumeWhileTest, SkipWhileStopsWhereReadingOneCharacterAtATimeStops) {
+  auto one_at_a_time = [](SourceReader& reader) {
+    while (IsLetter(reader.current())) reader.NextChar();
+    return std::string();
+  };
+  auto skipping = [](SourceReader& reader) {
+    reader.SkipWhile(IsLetter);
+    return std::string();
+  };
+  std::vector<RunStop> expected = ReadRuns(GetParam(), one_at_a_time);
+  EXPECT_EQ(ReadRuns(GetParam(), skipping), expected);
+  EXPECT_GT(expected.size(), 1u);
+}
+
 std::string Words(size_t before_blank, size_t total) {
   std::string text(before_blank, 'w');
   text += ' ';

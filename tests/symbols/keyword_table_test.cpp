@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -45,9 +46,7 @@ TEST(KeywordTableTest, MatchesEveryKeywordUpperCasedOrCapitalised) {
   }
 }
 
-// Find answers from its own index; it must give the table's answer for
-// every word, keyword or near miss, with "defined" in and out.
-TEST(KeywordTableTest, FindAgreesWithTheTable) {
+std::vector<std::string> KeywordsAndNearMisses() {
   std::vector<std::string> words;
   for (const KeywordSpelling& keyword : kKeywords) {
     const std::string text(keyword.text);
@@ -67,6 +66,13 @@ TEST(KeywordTableTest, FindAgreesWithTheTable) {
   for (const char* word : {"defined", "DeFiNeD", "define", "definedd", "", "x", "buf", "total"}) {
     words.push_back(word);
   }
+  return words;
+}
+
+// Find answers from its own index; it must give the table's answer for
+// every word, keyword or near miss, with "defined" in and out.
+TEST(KeywordTableTest, FindAgreesWithTheTable) {
+  const std::vector<std::string> words = KeywordsAndNearMisses();
   KeywordTable keywords;
   for (bool with_defined : {false, true, false}) {
     if (with_defined) {
@@ -77,6 +83,29 @@ TEST(KeywordTableTest, FindAgreesWithTheTable) {
     for (const std::string& word : words) {
       EXPECT_EQ(keywords.Find(word), keywords.table().FindInteger(word)) << word;
     }
+  }
+}
+
+// The lexer skips Find for words MayBeKeyword rules out, so it must never
+// rule out a word Find knows, "defined" included.
+TEST(KeywordTableTest, MayBeKeywordNeverRulesOutAKeyword) {
+  KeywordTable keywords;
+  keywords.AddDefined();
+  int ruled_out = 0;
+  for (const std::string& word : KeywordsAndNearMisses()) {
+    if (word.empty()) continue;
+    const bool may_be = KeywordTable::MayBeKeyword(static_cast<uint8_t>(word[0]), word.size());
+    EXPECT_TRUE(may_be || keywords.Find(word) == 0) << word;
+    if (!may_be) ++ruled_out;
+  }
+  EXPECT_GT(ruled_out, 0);
+  for (const char* word : {"x", "total", "buf", "_x_", "@nd", "`nd", "{nd",
+                           "\xc1"
+                           "bs"}) {
+    EXPECT_FALSE(KeywordTable::MayBeKeyword(static_cast<uint8_t>(word[0]), strlen(word))) << word;
+  }
+  for (const char* word : {"Defined", "WHILE", "If", "pROTECTED"}) {
+    EXPECT_TRUE(KeywordTable::MayBeKeyword(static_cast<uint8_t>(word[0]), strlen(word))) << word;
   }
 }
 
