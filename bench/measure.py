@@ -26,11 +26,24 @@ TIME = "/usr/bin/time"
 
 
 def run_once(argv, cwd):
-    """Wall seconds and exit code of one run."""
-    start = time.perf_counter()
-    code = subprocess.call(argv, cwd=cwd, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                           stderr=subprocess.DEVNULL)
-    return time.perf_counter() - start, code
+    """Wall seconds and exit code of one run. posix_spawn and waitpid add far
+    less of their own than subprocess, whose overhead would pull every ratio
+    towards 1."""
+    null = os.open(os.devnull, os.O_RDWR)
+    try:
+        actions = [(os.POSIX_SPAWN_DUP2, null, fd) for fd in (0, 1, 2)]
+        previous = os.getcwd()
+        os.chdir(cwd)
+        try:
+            start = time.perf_counter()
+            pid = os.posix_spawn(argv[0], argv, os.environ, file_actions=actions)
+            _, status = os.waitpid(pid, 0)
+            elapsed = time.perf_counter() - start
+        finally:
+            os.chdir(previous)
+    finally:
+        os.close(null)
+    return elapsed, os.waitstatus_to_exitcode(status)
 
 
 def peak_memory(argv, cwd):
