@@ -6,13 +6,13 @@
 namespace zu32::call_messages {
 
 inline constexpr const char* kNotSupported = "'%s' not supported in the Win32 version. %s";
-inline constexpr int kNotSupportedCode = 227;
+using zu32::kNotSupportedCode;
 inline constexpr const char* kTypeMismatch = "type mismatch error";
 inline constexpr const char* kSyntaxError = "syntax error";
 inline constexpr const char* kUnknownCommand = "Unknown command '%s'";
 inline constexpr int kUnknownCommandCode = 334;
 inline constexpr const char* kUndefinedSymbol = "Undefined symbol '%s' encountered";
-inline constexpr int kUndefinedSymbolCode = 335;
+using zu32::kUndefinedSymbolCode;
 inline constexpr const char* kTypeExpected = "'%s' type expected";
 inline constexpr const char* kExpected = "%s expected";
 inline constexpr const char* kProcedureNotFound = "Procedure or Menu '%s' not found";

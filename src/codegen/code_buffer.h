@@ -29,6 +29,9 @@ class CodeBuffer {
 
   explicit CodeBuffer(Compilation& compilation) : compilation_(compilation) {}
 
+  // "Macro too long": the code, or bytes meant for it, do not fit.
+  void ReportTooLong();
+
   // Takes the largest block of at most kMaxCapacity bytes that can be had.
   void Allocate();
 
@@ -117,7 +120,6 @@ class CodeBuffer {
   }
   // Out of the inline path, so that the emitters stay small.
   [[gnu::cold, gnu::noinline]] uint8_t* ClaimBeyondZeroed(int count);
-  void ReportTooLong();
   // The buffer is zeroed a few pages at a time as code reaches them, since
   // every page touched at start-up costs more than a small compile. False
   // when `end` is past the capacity.

@@ -23,7 +23,6 @@ constexpr int kInvalidJumpCode = 348;
 constexpr int kJumpTooFarCode = 349;
 constexpr int kFixupOverflowCode = 337;
 constexpr int kDuplicateLabelCode = 214;
-constexpr int kReservedKeywordCode = 342;
 // Label symbols are placed, assigned and given a value when defined.
 constexpr uint32_t kPlacedLabelFlags =
     SymbolFlags::kAssigned | SymbolFlags::kDefined | SymbolFlags::kHasValue;

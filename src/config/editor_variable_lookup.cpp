@@ -2,13 +2,13 @@
 
 #include "driver/compilation.h"
 #include "driver/format_message.h"
+#include "driver/message_codes.h"
 
 namespace zu32 {
 
 namespace {
 
 constexpr int kVariableExpectedCode = 336;
-constexpr int kNotUsedCode = 108;
 
 }  // namespace
 

@@ -15,10 +15,8 @@ namespace zu32 {
 namespace {
 
 constexpr int kOutOfRangeCode = 340;
-constexpr int kUnknownOperandCode = 204;
 constexpr int kNotYetDeclaredCode = 221;
 constexpr int kSizeUnknownCode = 222;
-constexpr int kNotUsedCode = 108;
 constexpr int kResultCapacity = 255;
 constexpr int kDefaultRadix = 10;
 constexpr uint32_t kVarStringType = 0xC28;

@@ -19,8 +19,6 @@ namespace {
 constexpr int kIntegerBytes = 4;
 constexpr int kLengthWordBytes = 2;
 constexpr int32_t kLocalDataLimit = 32767;
-constexpr int kConstantExpectedCode = 211;
-constexpr int kStringTruncatedCode = 105;
 constexpr int kTooManyElementsCode = 107;
 constexpr int kLocalInitialiserCode = 333;
 constexpr int32_t kLongestInitialiser = 1024;

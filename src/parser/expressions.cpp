@@ -17,10 +17,8 @@ namespace zu32 {
 namespace {
 
 constexpr int kNumericExpectedCode = 336;
-constexpr int kConstantExpectedCode = 211;
 constexpr int kStringOrNumericCode = 345;
 constexpr int kComparisonRequiredCode = 226;
-constexpr int kUnknownOperandCode = 204;
 
 }  // namespace
 

@@ -14,8 +14,6 @@ namespace zu32 {
 namespace {
 
 constexpr int kUsedBeforeInitialisationCode = 101;
-constexpr int kInvalidUseCode = 328;
-constexpr int kUndefinedSymbolCode = 335;
 constexpr int kVariableExpectedCode = 336;
 constexpr int kArrayElementAssignmentCode = 333;
 constexpr int kMaxCapacity = 255;

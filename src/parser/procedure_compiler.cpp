@@ -16,18 +16,11 @@ namespace zu32 {
 
 namespace {
 
-constexpr int kUnexpectedEndCode = 326;
-constexpr int kInvalidCharacterCode = 346;
 constexpr int kInvalidParameterTypeCode = 325;
 constexpr int kIncompatibleModifierCode = 230;
-constexpr int kRedeclarationCode = 217;
 constexpr int kReturnValueExpectedCode = 104;
 constexpr int kPublicParametersCode = 202;
 constexpr int kForwardItemCode = 341;
-constexpr int kNotSupportedCode = 227;
-constexpr int kReservedKeywordCode = 342;
-constexpr int kMacroTooLongCode = 332;
-constexpr int kStringTruncatedCode = 105;
 
 constexpr int kFrameInstructionSize = 3;
 constexpr int kParameterSlotSize = 4;
@@ -567,7 +560,7 @@ void ProcedureCompiler::LoadBinaryFile(const std::string& name) {
   files.set_top_slot(top_before);
   if (count < 0) count = 0;
   if (static_cast<size_t>(count) > room) {
-    compilation_.diagnostics.ReportHere("Macro too long", kMacroTooLongCode);
+    code.ReportTooLong();
     count = static_cast<long>(room);
   }
   code.EmitBytes(std::string_view(bytes.data(), static_cast<size_t>(count)));

@@ -13,10 +13,6 @@ namespace zu32 {
 
 namespace {
 
-constexpr int kUnexpectedEndCode = 326;
-constexpr int kInvalidCharacterCode = 346;
-constexpr int kInvalidUseCode = 328;
-constexpr int kUndefinedSymbolCode = 335;
 constexpr int kBreakOutsideLoopCode = 208;
 constexpr int kInfiniteLoopCode = 3;
 constexpr int kInfiniteForLoopCode = 8;

@@ -4,6 +4,7 @@
 
 #include "driver/compilation.h"
 #include "driver/format_message.h"
+#include "driver/message_codes.h"
 #include "source/number_text.h"
 #include "symbols/classify_identifier.h"
 #include "symbols/keyword_table.h"
@@ -289,7 +290,7 @@ void Lexer::SkipBlockComment(int start_line, int start_column) {
       compilation_.diagnostics.ReportAt(
           FormatMessage("Unexpected end of file in %s started at (%d,%d)",
                         {"comment", start_line, start_column}),
-          state.column, state.line, token_.position.file, 326);
+          state.column, state.line, token_.position.file, kUnexpectedEndCode);
       return;
     }
     if (c == '\r' || c == '\n') {
@@ -312,7 +313,7 @@ bool Lexer::ReadInvalid() {
   token_.id = kTokInvalid;
   if (strict_names_ && !lex_errors_suppressed_) {
     compilation_.diagnostics.ReportHere(
-        FormatMessage("Invalid character '%s' (0x%x)", {token_.text, c}), 346);
+        FormatMessage("Invalid character '%s' (0x%x)", {token_.text, c}), kInvalidCharacterCode);
   }
   // The end of input has its own class, so this never swallows it.
   Advance();

@@ -2,6 +2,7 @@
 
 #include "driver/compilation.h"
 #include "driver/format_message.h"
+#include "driver/message_codes.h"
 #include "source/file_name_reader.h"
 #include "source/text.h"
 #include "source/token_ids.h"
@@ -250,7 +251,7 @@ void Preprocessor::ReportEndOfFileInSkip(int column, int line) {
   const SourceState& state = compilation_.reader.state();
   compilation_.diagnostics.ReportAt(
       FormatMessage("Unexpected end of file in %s started at (%d,%d)", {"'#if'", line, column}),
-      state.column, state.line, compilation_.lexer.token().position.file, 326);
+      state.column, state.line, compilation_.lexer.token().position.file, kUnexpectedEndCode);
 }
 
 void Preprocessor::CheckConditionalsClosed() {

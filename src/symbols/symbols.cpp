@@ -11,11 +11,8 @@ namespace zu32 {
 
 namespace {
 
-constexpr int kReservedKeywordCode = 342;
 constexpr int kDuplicateIdentifierCode = 327;
-constexpr int kRedeclarationCode = 217;
 constexpr int kTooManyPublicsCode = 315;
-constexpr int kUndefinedSymbolCode = 335;
 constexpr int kDeclaredNeverUsedCode = 1;
 constexpr int kAssignedNeverUsedCode = 2;
 constexpr int kDeclaredNotDefinedCode = 224;
