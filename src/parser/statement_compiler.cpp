@@ -573,19 +573,16 @@ void StatementCompiler::CompileGoto() {
 }
 
 void StatementCompiler::CompileBreak() {
-  if (break_label_ != kNoTarget) {
-    compilation_.fixups.EmitJump(false, break_label_, kJmp);
-  } else {
-    compilation_.diagnostics.ReportHere("'Break' statement only allowed in loops",
-                                        kBreakOutsideLoopCode);
-  }
-  Skip();
+  CompileLoopJump(break_label_);
   exit_seen_ = true;
 }
 
-void StatementCompiler::CompileContinue() {
-  if (continue_target_ != kNoTarget) {
-    compilation_.fixups.EmitJump(false, continue_target_, kJmp);
+void StatementCompiler::CompileContinue() { CompileLoopJump(continue_target_); }
+
+// Continue outside a loop gets the same message as Break.
+void StatementCompiler::CompileLoopJump(int target) {
+  if (target != kNoTarget) {
+    compilation_.fixups.EmitJump(false, target, kJmp);
   } else {
     compilation_.diagnostics.ReportHere("'Break' statement only allowed in loops",
                                         kBreakOutsideLoopCode);

@@ -48,6 +48,9 @@ class StatementCompiler {
   void CompileGoto();
   void CompileBreak();
   void CompileContinue();
+  // break_stmt and continue_stmt share this: a jump to `target`, or the
+  // report when no loop encloses it.
+  void CompileLoopJump(int target);
   void CompileReturn();
   void CompileHalt();
   void CompileIifStatement();
