@@ -208,7 +208,7 @@ int Lexer::NextToken() {
     }
     const SourceState& state = reader.state();
     token_.position = SourcePosition{state.file_index, state.line, state.column};
-    token_.debug_file = reader.debug_file_number();
+    token_.debug_file = state.debug_file;
     if (Dispatch(char_class)) break;
   }
   reader.state().at_line_start = false;

@@ -27,10 +27,11 @@ int SourceReader::OpenSource(int column, int line, int file_index, const std::st
       line != 0 ? files.OpenFileAt(column, line, file_index, 'r', path) : files.OpenFile('r', path);
   if (slot == -1) return -1;
 
-  RegisterDebugFile(path);
+  const int debug_file = RegisterDebugFile(path);
   names_.push_back(path);
 
   state_ = SourceState{};
+  state_.debug_file = debug_file;
   state_.buffer = std::make_shared<std::array<uint8_t, SourceState::kBufferSize + 1>>();
   state_.file_index = static_cast<int>(names_.size()) - 1;
   Token& token = compilation_.lexer.token();
@@ -41,11 +42,11 @@ int SourceReader::OpenSource(int column, int line, int file_index, const std::st
   return slot;
 }
 
-void SourceReader::RegisterDebugFile(const std::string& /*path*/) {
+int SourceReader::RegisterDebugFile(const std::string& /*path*/) {
   // The debugger information keeps the file's absolute name and time; until
   // it is written, only the numbering is needed here.
-  debug_file_number_ = ++debug_file_count_;
-  debug_stack_.push_back(debug_file_number_);
+  debug_stack_.push_back(++debug_file_count_);
+  return debug_file_count_;
 }
 
 int SourceReader::RefillBuffer() {
@@ -89,12 +90,13 @@ void SourceReader::CloseSource() {
   state_.buffer.reset();
   files.set_top_slot(files.top_slot() - 1);
   if (!debug_stack_.empty()) debug_stack_.pop_back();
-  debug_file_number_ = debug_stack_.empty() ? 1 : debug_stack_.back();
+  const int debug_file = debug_stack_.empty() ? 1 : debug_stack_.back();
   if (files.top_slot() > 0) {
     state_ = suspended_[static_cast<size_t>(files.top_slot())];
     suspended_[static_cast<size_t>(files.top_slot())] = SourceState{};
     compilation_.internal_mode = state_.saved_internal_mode;
   }
+  state_.debug_file = debug_file;
 }
 
 const std::string& SourceReader::SourceFileName(int file_index) const {

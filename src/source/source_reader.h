@@ -33,9 +33,12 @@ struct SourceState {
   bool exhausted = false;
   int current = 0;
   bool end_seen = false;
+  // Where the current character stands, in the order of a token's position
+  // and debug file, so that the lexer copies the four in one move.
   int file_index = 0;
   int line = 1;
   int column = 0;
+  int debug_file = 0;  // the debugger's number of the file, from 1
   bool at_line_start = true;
   bool saved_internal_mode = false;
 };
@@ -122,13 +125,13 @@ class SourceReader {
   SourceState& state() { return state_; }
   const SourceState& state() const { return state_; }
   int file_count() const { return static_cast<int>(names_.size()); }
-  int debug_file_number() const { return debug_file_number_; }
+  int debug_file_number() const { return state_.debug_file; }
 
  private:
   int RefillBuffer();
   int NextCharFromNextFill();
   void CloseSource();
-  void RegisterDebugFile(const std::string& path);
+  int RegisterDebugFile(const std::string& path);
 
   Compilation& compilation_;
   SourceState state_;
@@ -138,7 +141,6 @@ class SourceReader {
   // Debugger file numbers (from 1) of the open files, innermost last.
   std::vector<int> debug_stack_;
   int debug_file_count_ = 0;
-  int debug_file_number_ = 0;
 };
 
 // True when the path's extension is ".si", ignoring case.
