@@ -134,16 +134,22 @@ inline void Lexer::SetSingleText(int c) {
   token_.value = 0;
 }
 
-void Lexer::CopyWord(const char* word, size_t length) {
-  // Within the current length the copy stays inline, unlike assign.
+inline void Lexer::CopyWord(const char* word, size_t length) {
+  // A copy of fixed size is a single move where one of the word's length
+  // calls memcpy; the bytes it takes past the word are cut off again. It
+  // stays within the short-string buffer and the fill's read slack.
+  constexpr size_t kShortWord = 15;
+  static_assert(kShortWord < SourceState::kReadSlack);
   std::string& text = token_.text;
-  if (length <= text.size()) {
-    text.erase(length);
-    std::copy_n(word, length, text.begin());
+  if (length <= kShortWord) {
+    text.assign(word, kShortWord);
+    text.resize(length);
   } else {
-    text.assign(word, length);
+    CopyLongWord(word, length);
   }
 }
+
+void Lexer::CopyLongWord(const char* word, size_t length) { token_.text.assign(word, length); }
 
 void Lexer::QueueOneThen(const Token& held) {
   saved_token_ = held;

@@ -65,6 +65,9 @@ class Lexer {
   void Advance();
   void SetSingleText(int c);
   void CopyWord(const char* word, size_t length);
+  // Rare: out of line so that the register saves of a possible allocation
+  // stay off the short words' path.
+  [[gnu::cold, gnu::noinline]] void CopyLongWord(const char* word, size_t length);
 
   Compilation& compilation_;
   Token token_;

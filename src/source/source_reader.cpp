@@ -32,7 +32,7 @@ int SourceReader::OpenSource(int column, int line, int file_index, const std::st
 
   state_ = SourceState{};
   state_.debug_file = debug_file;
-  state_.buffer = std::make_shared<std::array<uint8_t, SourceState::kBufferSize + 1>>();
+  state_.buffer = std::make_shared<SourceState::Buffer>();
   state_.file_index = static_cast<int>(names_.size()) - 1;
   Token& token = compilation_.lexer.token();
   token.position = SourcePosition{state_.file_index, 1, 0};

@@ -22,10 +22,15 @@ struct SourceState {
   static constexpr int kBufferSize = 4096;
   static constexpr int kFillSize = kBufferSize - 1;
 
+  // Bytes after the NUL that may be read: short words are copied in one
+  // fixed-size move, which may take bytes past their end.
+  static constexpr int kReadSlack = 16;
+  using Buffer = std::array<uint8_t, kBufferSize + 1 + kReadSlack>;
+
   // Byte 0 carries the last byte of the previous fill; the fill starts at 1
   // and is followed by a NUL, so scans for bytes other than NUL need no
   // bounds check inside the loop.
-  std::shared_ptr<std::array<uint8_t, kBufferSize + 1>> buffer;
+  std::shared_ptr<Buffer> buffer;
   // The cursor into the fill: the byte after the current one, and the end of
   // the fill. Both are null while the current character is not in a fill.
   const uint8_t* next = nullptr;
@@ -59,7 +64,8 @@ class SourceReader {
   }
   // The current character and the rest of the current fill after it, when
   // the current character came from the fill; empty otherwise. Valid until
-  // the reader moves. The byte after it is always a NUL.
+  // the reader moves. The byte after it is always a NUL, followed by
+  // SourceState::kReadSlack more readable bytes.
   std::string_view Lookahead() const {
     if (state_.next == nullptr) return {};
     const char* start = reinterpret_cast<const char*>(state_.next - 1);
