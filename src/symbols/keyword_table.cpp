@@ -1,11 +1,12 @@
 #include "symbols/keyword_table.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 
 #include "source/token_ids.h"
-#include "symbols/name_hash.h"
 
 namespace zu32 {
 
@@ -19,6 +20,9 @@ struct KeywordSlot {
 constexpr size_t kSlotBits = 8;
 constexpr size_t kSlotCount = size_t{1} << kSlotBits;
 constexpr uint8_t kCaseBit = 0x20;
+// Found by a search over odd multipliers: with it no two keywords share a
+// slot, which the table's build checks.
+constexpr uint32_t kSlotMultiplier = 0x123b6d;
 
 // Keywords are lower-case letters only: a byte of a word matches a keyword's
 // byte k in either case exactly when the byte with the case bit set is k.
@@ -39,25 +43,37 @@ constexpr bool MatchesKeyword(std::string_view word, std::string_view keyword) {
   return true;
 }
 
-// Length, first and last byte, without their case bits: enough to spread
-// the keywords, and cheap for any word.
+constexpr uint32_t Folded(char c) { return static_cast<uint8_t>(c) | kCaseBit; }
+
+// Length, first two and last byte, without their case bits, are enough to
+// tell the keywords apart and cheap for any word of two bytes or more.
 constexpr size_t SlotOf(std::string_view word) {
-  const uint32_t first = static_cast<uint8_t>(word.front()) | kCaseBit;
-  const uint32_t last = static_cast<uint8_t>(word.back()) | kCaseBit;
-  return SpreadHash(static_cast<uint32_t>(word.size() << 16) ^ (first << 8) ^ last, kSlotBits);
+  const uint32_t key = static_cast<uint32_t>(word.size()) << 24 ^ Folded(word[0]) << 16 ^
+                       Folded(word[1]) << 8 ^ Folded(word.back());
+  return (key * kSlotMultiplier) >> (32 - kSlotBits);
 }
 
-constexpr std::array<KeywordSlot, kSlotCount> kSlots = [] {
+struct KeywordIndex {
   std::array<KeywordSlot, kSlotCount> slots{};
+  size_t shortest = SIZE_MAX;
+  size_t longest = 0;
+};
+
+constexpr KeywordIndex kIndex = [] {
+  KeywordIndex index;
   auto add = [&](std::string_view text, int id) {
-    if (!IsLowerCaseWord(text)) throw std::logic_error("keywords must be lower-case letters");
-    size_t slot = SlotOf(text);
-    while (!slots[slot].text.empty()) slot = (slot + 1) % kSlotCount;
-    slots[slot] = {text, id};
+    if (!IsLowerCaseWord(text) || text.size() < 2) {
+      throw std::logic_error("keywords must be lower-case letters, two or more");
+    }
+    KeywordSlot& slot = index.slots[SlotOf(text)];
+    if (!slot.text.empty()) throw std::logic_error("two keywords share a slot");
+    slot = {text, id};
+    index.shortest = std::min(index.shortest, text.size());
+    index.longest = std::max(index.longest, text.size());
   };
   for (const KeywordSpelling& keyword : kKeywords) add(keyword.text, keyword.id);
   add(kDefinedKeyword, kTokDefined);
-  return slots;
+  return index;
 }();
 
 }  // namespace
@@ -69,13 +85,10 @@ KeywordTable::KeywordTable() : table_(HashTable::kCaseInsensitive) {
 }
 
 int KeywordTable::Find(std::string_view word) const {
-  if (word.empty()) return 0;
-  for (size_t slot = SlotOf(word); !kSlots[slot].text.empty(); slot = (slot + 1) % kSlotCount) {
-    if (!MatchesKeyword(word, kSlots[slot].text)) continue;
-    const int id = kSlots[slot].id;
-    return id == kTokDefined && !defined_ ? 0 : id;
-  }
-  return 0;
+  if (word.size() < kIndex.shortest || word.size() > kIndex.longest) return 0;
+  const KeywordSlot& slot = kIndex.slots[SlotOf(word)];
+  if (!MatchesKeyword(word, slot.text)) return 0;
+  return slot.id == kTokDefined && !defined_ ? 0 : slot.id;
 }
 
 void KeywordTable::AddDefined() {

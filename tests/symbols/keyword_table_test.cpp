@@ -46,6 +46,40 @@ TEST(KeywordTableTest, MatchesEveryKeywordUpperCasedOrCapitalised) {
   }
 }
 
+// Every mix of upper and lower case, up to the 512 of a nine-letter keyword.
+TEST(KeywordTableTest, MatchesEveryKeywordInEveryMixOfCase) {
+  KeywordTable keywords;
+  keywords.AddDefined();
+  std::vector<KeywordSpelling> all(std::begin(kKeywords), std::end(kKeywords));
+  all.push_back({kDefinedKeyword, kTokDefined});
+  for (const KeywordSpelling& keyword : all) {
+    for (size_t mix = 0; mix < (size_t{1} << keyword.text.size()); ++mix) {
+      std::string word(keyword.text);
+      for (size_t i = 0; i < word.size(); ++i) {
+        if ((mix >> i & 1) != 0) word[i] = UpperChar(word[i]);
+      }
+      ASSERT_EQ(keywords.Find(word), keyword.id) << word;
+    }
+  }
+}
+
+// The index looks at few bytes to pick a slot; words that agree with a
+// keyword in those but differ elsewhere must still be refused.
+TEST(KeywordTableTest, RefusesWordsThatDifferFromAKeywordInOneByte) {
+  KeywordTable keywords;
+  keywords.AddDefined();
+  for (const KeywordSpelling& keyword : kKeywords) {
+    for (size_t i = 0; i < keyword.text.size(); ++i) {
+      for (char replacement : {'x', 'X', '_', '0', '@', '\x80'}) {
+        std::string word(keyword.text);
+        if (UpperChar(word[i]) == UpperChar(replacement)) continue;
+        word[i] = replacement;
+        EXPECT_EQ(keywords.Find(word), keywords.table().FindInteger(word)) << word;
+      }
+    }
+  }
+}
+
 std::vector<std::string> KeywordsAndNearMisses() {
   std::vector<std::string> words;
   for (const KeywordSpelling& keyword : kKeywords) {
