@@ -169,7 +169,7 @@ int Lexer::NextQueuedToken() {
   return token_.id;
 }
 
-// Inline in NextToken: a call per token cost more than the switch itself.
+// Inline in ReadToken, where each handler's call becomes a jump.
 inline bool Lexer::Dispatch(int char_class) {
   switch (char_class) {
     case kClassEquals:
@@ -191,11 +191,7 @@ inline bool Lexer::Dispatch(int char_class) {
     case kClassSlash:
       return ReadSlash();
     case kClassEnd:
-      token_.text.clear();
-      token_.length = 0;
-      token_.value = 0;
-      token_.id = kTokEof;
-      return true;
+      return ReadEnd();
     default:
       return ReadSingle(kDefaultId[char_class]);
   }
@@ -203,22 +199,43 @@ inline bool Lexer::Dispatch(int char_class) {
 
 int Lexer::NextToken() {
   if (token_queue_ != 0) return NextQueuedToken();
-  SourceReader& reader = compilation_.reader;
-  for (;;) {
-    int c = reader.current();
-    if (IsBlank(c)) c = reader.SkipWhile(IsBlank);
-    const int char_class = CharClassOf(c);
-    if (char_class == kClassLineEnd) {
-      reader.EndOfLine();
-      continue;
-    }
-    const SourceState& state = reader.state();
-    token_.position = SourcePosition{state.file_index, state.line, state.column};
-    token_.debug_file = state.debug_file;
-    if (Dispatch(char_class)) break;
+  while (!ReadToken()) {
   }
-  reader.state().at_line_start = false;
+  compilation_.reader.state().at_line_start = false;
   return token_.id;
+}
+
+// Without a loop or a call of its own, this saves no registers: the rare
+// cases that would need them are handlers too.
+bool Lexer::ReadToken() {
+  SourceReader& reader = compilation_.reader;
+  if (IsBlank(reader.current()) && !reader.SkipPastWithinFill(IsBlank)) {
+    return SkipBlanksAcrossFills();
+  }
+  const int char_class = CharClassOf(reader.current());
+  if (char_class == kClassLineEnd) return ReadLineEnd();
+  const SourceState& state = reader.state();
+  token_.position = SourcePosition{state.file_index, state.line, state.column};
+  token_.debug_file = state.debug_file;
+  return Dispatch(char_class);
+}
+
+bool Lexer::SkipBlanksAcrossFills() {
+  compilation_.reader.SkipWhile(IsBlank);
+  return false;
+}
+
+bool Lexer::ReadLineEnd() {
+  compilation_.reader.EndOfLine();
+  return false;
+}
+
+bool Lexer::ReadEnd() {
+  token_.text.clear();
+  token_.length = 0;
+  token_.value = 0;
+  token_.id = kTokEof;
+  return true;
 }
 
 bool Lexer::ReadSingle(int id) {
@@ -326,7 +343,10 @@ bool Lexer::ReadInvalid() {
   return true;
 }
 
-void Lexer::ScanWord(int limit) {
+void Lexer::ScanWord(int limit) { ReadWordText(limit); }
+
+// Inline in the word and number handlers, which then make no call for it.
+inline void Lexer::ReadWordText(int limit) {
   std::string& text = token_.text;
   const size_t kept = static_cast<size_t>(limit);
   SourceReader& reader = compilation_.reader;
@@ -357,7 +377,7 @@ void Lexer::ScanWordAcrossFills(size_t kept) {
 }
 
 bool Lexer::ReadNumber() {
-  ScanWord(kNumberLimit);
+  ReadWordText(kNumberLimit);
   NumberParser parser;
   token_.value = parser.Parse(0, token_.text);
   if (parser.chars_used() != token_.length && !lex_errors_suppressed_) {
@@ -369,7 +389,7 @@ bool Lexer::ReadNumber() {
 }
 
 bool Lexer::ReadWord() {
-  ScanWord(kIdentifierLimit);
+  ReadWordText(kIdentifierLimit);
   // Most words are plain names, which first letter and length tell apart.
   const uint8_t first = static_cast<uint8_t>(token_.text.front());
   if (first == '_' || KeywordTable::MayBeKeyword(first, token_.text.size())) {

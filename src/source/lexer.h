@@ -45,19 +45,27 @@ class Lexer {
   void set_strict_names(bool on) { strict_names_ = on; }
 
  private:
-  // Each returns true when it produced a token, false after a comment.
-  bool ReadSingle(int id);
-  bool ReadEquals();
-  bool ReadDot();
-  bool ReadGreater();
-  bool ReadLess();
-  bool ReadSlash();
-  bool ReadInvalid();
-  bool ReadNumber();
-  bool ReadWord();
-  bool ReadString();
+  // Reads one token; returns false instead after a line end, a comment or
+  // blanks across fills, to be called again.
+  [[gnu::noinline]] bool ReadToken();
   bool Dispatch(int char_class);
-  int NextQueuedToken();
+  // Each returns true when it produced a token, false after a comment. Out
+  // of line, so that ReadToken jumps to them and saves no registers.
+  [[gnu::noinline]] bool ReadSingle(int id);
+  [[gnu::noinline]] bool ReadEquals();
+  [[gnu::noinline]] bool ReadDot();
+  [[gnu::noinline]] bool ReadGreater();
+  [[gnu::noinline]] bool ReadLess();
+  [[gnu::noinline]] bool ReadSlash();
+  [[gnu::noinline]] bool ReadInvalid();
+  [[gnu::noinline]] bool ReadNumber();
+  [[gnu::noinline]] bool ReadWord();
+  [[gnu::noinline]] bool ReadString();
+  [[gnu::noinline]] bool ReadEnd();
+  [[gnu::noinline]] bool ReadLineEnd();
+  [[gnu::noinline]] bool SkipBlanksAcrossFills();
+  [[gnu::noinline]] int NextQueuedToken();
+  void ReadWordText(int limit);
   // Rare: kept out of line so that ScanWord stays small.
   [[gnu::cold, gnu::noinline]] void ScanWordAcrossFills(size_t kept);
   void SkipBlockComment(int start_line, int start_column);

@@ -120,6 +120,20 @@ class SourceReader {
     }
     return ConsumeWhile(accept, [](const char*, size_t) {});
   }
+  // Moves past the current character, which accept must take, and every
+  // following one it takes, when the run ends within the fill: the common
+  // case, done without a call. Otherwise returns false and moves nowhere.
+  template <typename Accept>
+  bool SkipPastWithinFill(Accept accept) {
+    const uint8_t* end = state_.next;
+    if (end == nullptr) return false;
+    while (accept(*end)) ++end;
+    if (end == state_.fill_end) return false;
+    state_.column += static_cast<int>(end - state_.next) + 1;
+    state_.next = end + 1;
+    state_.current = *end;
+    return true;
+  }
   const std::string& SourceFileName(int file_index) const;
   int EndOfLine();
   int AtLineEnd();
