@@ -125,7 +125,7 @@ inline void Lexer::SetSingleText(int c) {
   // unlike assign or push_back's capacity check.
   std::string& text = token_.text;
   if (text.empty()) {
-    text.push_back(static_cast<char>(c));
+    SetFirstCharacter(c);
   } else {
     text.erase(1);
     text[0] = static_cast<char>(c);
@@ -133,6 +133,8 @@ inline void Lexer::SetSingleText(int c) {
   token_.length = 1;
   token_.value = 0;
 }
+
+void Lexer::SetFirstCharacter(int c) { token_.text.push_back(static_cast<char>(c)); }
 
 inline void Lexer::CopyWord(const char* word, size_t length) {
   // A copy of fixed size is a single move where one of the word's length

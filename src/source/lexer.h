@@ -72,6 +72,8 @@ class Lexer {
   int Current() const;
   void Advance();
   void SetSingleText(int c);
+  // Rare, and out of line: push_back's growth path needs registers saved.
+  [[gnu::cold, gnu::noinline]] void SetFirstCharacter(int c);
   void CopyWord(const char* word, size_t length);
   // Rare: out of line so that the register saves of a possible allocation
   // stay off the short words' path.
