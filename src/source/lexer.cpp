@@ -394,8 +394,12 @@ bool Lexer::ReadWord() {
   ReadWordText(kIdentifierLimit);
   // Most words are plain names, which first letter and length tell apart.
   const uint8_t first = static_cast<uint8_t>(token_.text.front());
-  if (first == '_' || KeywordTable::MayBeKeyword(first, token_.text.size())) {
+  if (first == '_') {
     token_.id = ClassifyIdentifier(compilation_, token_);
+  } else if (KeywordTable::MayBeKeyword(first, token_.text.size())) {
+    // What ClassifyIdentifier does for such a word, without its call.
+    const int keyword = compilation_.keywords.Find(token_.text);
+    if (keyword != 0) token_.id = keyword;
   }
   return true;
 }
