@@ -148,6 +148,7 @@ class SourceReader {
   int debug_file_number() const { return state_.debug_file; }
 
  private:
+  [[gnu::noinline]] int EndOfLineAcrossFills();
   int RefillBuffer();
   int NextCharFromNextFill();
   void CloseSource();
