@@ -50,7 +50,10 @@ class ExpressionCompiler {
   // A numeric condition; "Comparison required in expression" after an
   // assignment.
   void CompileCondition();
-  void ReduceTruth(Operand& operand);
+  // Inline: most operands have nothing to reduce.
+  void ReduceTruth(Operand& operand) {
+    if (operand.truth_pending != 0 && operand.type == kTypeInt) EmitTruthReduction(operand);
+  }
   void CharToString(Operand& operand, bool emit_code);
   void StringToChar(Operand& operand, bool emit_code);
 
@@ -108,6 +111,7 @@ class ExpressionCompiler {
   // Makes `item` comparable with the subject; true when strings are compared.
   bool MatchInItem(const Operand& subject, Operand& item);
   void EmitCharToStringAtRunTime();
+  void EmitTruthReduction(Operand& operand);
 
   // Identifiers and built-in functions.
   // `symbol` is what `name`, the identifier just read, found, or none.

@@ -106,8 +106,7 @@ void ExpressionCompiler::CompileCondition() {
   }
 }
 
-void ExpressionCompiler::ReduceTruth(Operand& operand) {
-  if (operand.truth_pending == 0 || operand.type != kTypeInt) return;
+void ExpressionCompiler::EmitTruthReduction(Operand& operand) {
   compilation_.code_buffer.EmitOpcode(Opcode::TOBOOL);
   operand.type = kTypeTruth;
   operand.truth_pending = 0;
