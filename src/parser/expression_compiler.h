@@ -116,7 +116,11 @@ class ExpressionCompiler {
   // Identifiers and built-in functions.
   // `symbol` is what `name`, the identifier just read, found, or none.
   void CompileNamedOperand(Operand& operand, Symbol* symbol, std::string_view name);
+  // Out of line, so that the variable's path stays light.
+  [[gnu::noinline]] void CompileOtherIdentifier(Operand& operand, Symbol* symbol);
   void CompileVariable(Operand& operand, Symbol& symbol);
+  [[gnu::cold, gnu::noinline]] void ReportUsedBeforeInitialisation(const Symbol& symbol,
+                                                                   const SourcePosition& at);
   void CompileConstantSymbol(Operand& operand, const Symbol& symbol);
   void CompileArrayElement(Operand& operand, Symbol& symbol);
   void CompileSubstring(Operand& operand, const Symbol& symbol);
