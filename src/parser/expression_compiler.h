@@ -46,7 +46,9 @@ class ExpressionCompiler {
   // Returns the string's len.
   int32_t CompileStringExpression(Operand& operand);
   // "(" expression ")"; `inner` receives the position after "(".
-  uint32_t CompileParenthesised(Operand& operand, SourcePosition* inner = nullptr);
+  // Out of line: inlined, it would weigh on every primary.
+  [[gnu::noinline]] uint32_t CompileParenthesised(Operand& operand,
+                                                  SourcePosition* inner = nullptr);
   // A numeric condition; "Comparison required in expression" after an
   // assignment.
   void CompileCondition();
@@ -92,6 +94,7 @@ class ExpressionCompiler {
  private:
   // Primaries and operators.
   void CompilePrimary(Operand& operand);
+  [[gnu::cold, gnu::noinline]] void ReportUnknownOperand(Operand& operand);
   void CompileNumberLiteral(Operand& operand);
   void CompileStringLiteral(Operand& operand);
   void CompileUnary(Operand& operand);

@@ -159,13 +159,17 @@ void ExpressionCompiler::CompilePrimary(Operand& operand) {
       CompileBuiltinFunction(operand);
       return;
     default:
-      // Key literals (<F1>) need the key names, which this compiler does
-      // not know yet; until then they are no operand.
-      operand.value = 0;
-      compilation_.diagnostics.ReportHere(FormatMessage("Unknown operand '%s'", {token().text}),
-                                          kUnknownOperandCode);
+      ReportUnknownOperand(operand);
       return;
   }
+}
+
+void ExpressionCompiler::ReportUnknownOperand(Operand& operand) {
+  // Key literals (<F1>) need the key names, which this compiler does not
+  // know yet; until then they are no operand.
+  operand.value = 0;
+  compilation_.diagnostics.ReportHere(FormatMessage("Unknown operand '%s'", {token().text}),
+                                      kUnknownOperandCode);
 }
 
 void ExpressionCompiler::CompileNumberLiteral(Operand& operand) {
