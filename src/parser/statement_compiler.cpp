@@ -170,13 +170,25 @@ void StatementCompiler::ReportBadStatementStart() {
 
 void StatementCompiler::CompileIdentifierStatement() {
   Symbols& symbols = compilation_.symbols;
-  const Token& token = compilation_.lexer.token();
   // Deciding what the statement is is no use of the name.
   bool marking = symbols.mark_usage();
   symbols.set_mark_usage(false);
-  Symbol* symbol = symbols.SymbolFind(token.text);
+  Symbol* symbol = symbols.SymbolFind(compilation_.lexer.token().text);
   symbols.set_mark_usage(marking);
+  // Most statements assign to a plain variable, the one just found: it is
+  // not looked up again.
+  if (symbol != nullptr && symbol->kind == SymbolKind::kVariable &&
+      symbol->type != SymbolType::kRegister) {
+    // Storing through a `var` parameter is a use of it.
+    if (symbol->type & SymbolType::kVarParameter) symbol->flags |= SymbolFlags::kUsed;
+    compilation_.declarations.CompileAssignmentTo(*symbol);
+    return;
+  }
+  CompileOtherIdentifierStatement(symbol);
+}
 
+void StatementCompiler::CompileOtherIdentifierStatement(Symbol* symbol) {
+  const Token& token = compilation_.lexer.token();
   if (symbol == nullptr) {
     if (const BuiltinCommand* command =
             FindBuiltinCommand(token.text, compilation_.internal_mode)) {
@@ -208,15 +220,9 @@ void StatementCompiler::CompileIdentifierStatement() {
       compilation_.calls.CallProcedure(symbol);
       return;
     case SymbolKind::kVariable:
-      // Storing through a `var` parameter is a use of it.
+      // A register's member is found only after the dot.
       if (symbol->type & SymbolType::kVarParameter) symbol->flags |= SymbolFlags::kUsed;
-      // A register's member is found only after the dot; any other variable
-      // is the one just found, so it is not looked up again.
-      if (symbol->type == SymbolType::kRegister) {
-        compilation_.declarations.CompileAssignmentStatement();
-      } else {
-        compilation_.declarations.CompileAssignmentTo(*symbol);
-      }
+      compilation_.declarations.CompileAssignmentStatement();
       return;
     default:
       compilation_.diagnostics.ReportHere(
