@@ -121,21 +121,25 @@ void ExpressionCompiler::CompilePrimary(Operand& operand) {
   operand.truth_pending = 0;
   NestingGuard guard(compilation_, nesting_depth_);
   if (guard.too_deep()) return;
-  switch (token().id) {
+  // The two most common primaries are told apart before the rest.
+  const int id = token().id;
+  if (id == kTokIdentifier) {
+    CompileIdentifier(operand);
+    return;
+  }
+  if (id == kTokNumber) {
+    CompileNumberLiteral(operand);
+    return;
+  }
+  switch (id) {
     case kTokTilde:
     case kTokNot:
     case kTokMinus:
     case kTokPlus:
       CompileUnary(operand);
       return;
-    case kTokIdentifier:
-      CompileIdentifier(operand);
-      return;
     case kTokLeftParen:
       CompileParenthesised(operand);
-      return;
-    case kTokNumber:
-      CompileNumberLiteral(operand);
       return;
     case kTokStringLiteral:
       CompileStringLiteral(operand);
