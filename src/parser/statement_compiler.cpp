@@ -88,6 +88,8 @@ void ExpectClosingKeyword(Compilation& compilation, int keyword) {
 }
 
 bool StatementCompiler::IsTerminator(const Token& token) const {
+  // Most statements begin with an identifier, which ends no list.
+  if (token.id == kTokIdentifier) return false;
   if (EndsEveryList(token.id)) return true;
   CompileContext context = compilation_.compile_context;
   bool ends_at_end = context == CompileContext::kProcedure ||
@@ -118,9 +120,10 @@ void StatementCompiler::CompileStatements() {
 void StatementCompiler::CompileStatement() {
   NestingGuard guard(compilation_, nesting_depth_);
   if (guard.too_deep()) return;
-  switch (compilation_.lexer.id()) {
-    case kTokIdentifier:
-      return CompileIdentifierStatement();
+  const int id = compilation_.lexer.id();
+  // The most common statement is told apart before the rest.
+  if (id == kTokIdentifier) return CompileIdentifierStatement();
+  switch (id) {
     case kTokDo:
       return CompileDoTimes();
     case kTokIf:
