@@ -80,7 +80,11 @@ class ExpressionCompiler {
   void UndoTemporary();
   HeldTemporary HoldTemporary();
   void ReleaseHeld(const HeldTemporary& held);
-  void StartStatement();
+  // Inline: it runs before every statement.
+  void StartStatement() {
+    temps_.temp_top = temps_.temp_base;
+    temps_.temp_reserved = false;
+  }
   void StartProcedureTemporaries();
   TemporaryArea& temporaries() { return temps_; }
 
