@@ -1,5 +1,7 @@
 // Calls of QIL procedures, of procedures in `binary` and `dll` blocks, and
 // of menus.
+#include <array>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,19 +23,35 @@ constexpr int kProcedureResultCapacity = 255;
 // A procedure's parameter descriptors as argument kinds and modes. A list
 // copied whole from its compiled form starts with the entry {count, 0};
 // no parameter is passed by mode 0, so that entry is told apart and dropped.
-std::vector<Parameter> ParametersOf(const Symbol& procedure) {
-  std::span<const ParameterDescriptor> descriptors = procedure.parameters;
-  if (!descriptors.empty() && descriptors[0].mode == 0 &&
-      descriptors[0].type == descriptors.size() - 1) {
-    descriptors = descriptors.subspan(1);
+// A short list is held in place: a call then allocates nothing.
+class ParametersOf {
+ public:
+  explicit ParametersOf(const Symbol& procedure) {
+    std::span<const ParameterDescriptor> descriptors = procedure.parameters;
+    if (!descriptors.empty() && descriptors[0].mode == 0 &&
+        descriptors[0].type == descriptors.size() - 1) {
+      descriptors = descriptors.subspan(1);
+    }
+    Parameter* out = in_place_.data();
+    if (descriptors.size() > in_place_.size()) {
+      spilled_.resize(descriptors.size());
+      out = spilled_.data();
+    }
+    list_ = {out, descriptors.size()};
+    for (const ParameterDescriptor& descriptor : descriptors) {
+      *out++ = {descriptor.type, descriptor.mode};
+    }
   }
-  std::vector<Parameter> parameters;
-  parameters.reserve(descriptors.size());
-  for (const ParameterDescriptor& descriptor : descriptors) {
-    parameters.push_back({descriptor.type, descriptor.mode});
-  }
-  return parameters;
-}
+  ParametersOf(const ParametersOf&) = delete;
+  ParametersOf& operator=(const ParametersOf&) = delete;
+
+  operator std::span<const Parameter>() const { return list_; }  // NOLINT
+
+ private:
+  std::array<Parameter, 8> in_place_;
+  std::vector<Parameter> spilled_;
+  std::span<const Parameter> list_;
+};
 
 }  // namespace
 

@@ -76,11 +76,18 @@ uint32_t DeclarationCompiler::CompileAssignment(bool indexed_allowed, Symbol* ta
     slice = true;
   }
   ExpectPunctuation(compilation_, kTokEquals);
-  PushDestination(*target, at);
+  // The most common target, a plain integer, has no destination to push
+  // and a direct store.
+  const bool integer_store = (target->type & kStoreFormBits) == kIntegerStore;
+  if (!integer_store) PushDestination(*target, at);
   Operand right;
   compilation_.expressions.CompileExpression(right);
   compilation_.expressions.ReduceTruth(right);
-  EmitStore(*target, right, slice);
+  if (integer_store) {
+    compilation_.code_buffer.EmitStoreSymbol(SlotOf(*target));
+  } else {
+    EmitStore(*target, right, slice);
+  }
   if (!SameClass(right.type, target->type)) {
     compilation_.diagnostics.ReportAt("type mismatch error", at, kTypeMismatchCode);
   }

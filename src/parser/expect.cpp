@@ -25,26 +25,10 @@ char CharacterOfToken(int id) {
 
 }  // namespace
 
-void ExpectPunctuation(Compilation& compilation, int id) {
-  if (compilation.lexer.id() == id) {
-    Advance(compilation);
-    return;
-  }
-  ReportPunctuationExpected(compilation, id);
-}
-
 void ReportPunctuationExpected(Compilation& compilation, int id) {
   const char c = CharacterOfToken(id);
   const std::string quoted = c != 0 ? std::string{'\'', c, '\''} : std::string("'?'");
   ReportExpected(compilation, quoted);
-}
-
-void ExpectKeyword(Compilation& compilation, int id) {
-  if (compilation.lexer.id() == id) {
-    Advance(compilation);
-    return;
-  }
-  ReportKeywordExpected(compilation);
 }
 
 void ReportKeywordExpected(Compilation& compilation) {

@@ -46,11 +46,16 @@ class ExpressionCompiler {
   // Returns the string's len.
   int32_t CompileStringExpression(Operand& operand);
   // "(" expression ")"; `inner` receives the position after "(".
-  uint32_t CompileParenthesised(Operand& operand, SourcePosition* inner = nullptr);
+  // Out of line: inlined, it would weigh on every primary.
+  [[gnu::noinline]] uint32_t CompileParenthesised(Operand& operand,
+                                                  SourcePosition* inner = nullptr);
   // A numeric condition; "Comparison required in expression" after an
   // assignment.
   void CompileCondition();
-  void ReduceTruth(Operand& operand);
+  // Inline: most operands have nothing to reduce.
+  void ReduceTruth(Operand& operand) {
+    if (operand.truth_pending != 0 && operand.type == kTypeInt) EmitTruthReduction(operand);
+  }
   void CharToString(Operand& operand, bool emit_code);
   void StringToChar(Operand& operand, bool emit_code);
 
@@ -75,7 +80,11 @@ class ExpressionCompiler {
   void UndoTemporary();
   HeldTemporary HoldTemporary();
   void ReleaseHeld(const HeldTemporary& held);
-  void StartStatement();
+  // Inline: it runs before every statement.
+  void StartStatement() {
+    temps_.temp_top = temps_.temp_base;
+    temps_.temp_reserved = false;
+  }
   void StartProcedureTemporaries();
   TemporaryArea& temporaries() { return temps_; }
 
@@ -89,6 +98,7 @@ class ExpressionCompiler {
  private:
   // Primaries and operators.
   void CompilePrimary(Operand& operand);
+  [[gnu::cold, gnu::noinline]] void ReportUnknownOperand(Operand& operand);
   void CompileNumberLiteral(Operand& operand);
   void CompileStringLiteral(Operand& operand);
   void CompileUnary(Operand& operand);
@@ -108,11 +118,16 @@ class ExpressionCompiler {
   // Makes `item` comparable with the subject; true when strings are compared.
   bool MatchInItem(const Operand& subject, Operand& item);
   void EmitCharToStringAtRunTime();
+  void EmitTruthReduction(Operand& operand);
 
   // Identifiers and built-in functions.
   // `symbol` is what `name`, the identifier just read, found, or none.
   void CompileNamedOperand(Operand& operand, Symbol* symbol, std::string_view name);
+  // Out of line, so that the variable's path stays light.
+  [[gnu::noinline]] void CompileOtherIdentifier(Operand& operand, Symbol* symbol);
   void CompileVariable(Operand& operand, Symbol& symbol);
+  [[gnu::cold, gnu::noinline]] void ReportUsedBeforeInitialisation(const Symbol& symbol,
+                                                                   const SourcePosition& at);
   void CompileConstantSymbol(Operand& operand, const Symbol& symbol);
   void CompileArrayElement(Operand& operand, Symbol& symbol);
   void CompileSubstring(Operand& operand, const Symbol& symbol);

@@ -106,8 +106,7 @@ void ExpressionCompiler::CompileCondition() {
   }
 }
 
-void ExpressionCompiler::ReduceTruth(Operand& operand) {
-  if (operand.truth_pending == 0 || operand.type != kTypeInt) return;
+void ExpressionCompiler::EmitTruthReduction(Operand& operand) {
   compilation_.code_buffer.EmitOpcode(Opcode::TOBOOL);
   operand.type = kTypeTruth;
   operand.truth_pending = 0;
@@ -122,21 +121,25 @@ void ExpressionCompiler::CompilePrimary(Operand& operand) {
   operand.truth_pending = 0;
   NestingGuard guard(compilation_, nesting_depth_);
   if (guard.too_deep()) return;
-  switch (token().id) {
+  // The two most common primaries are told apart before the rest.
+  const int id = token().id;
+  if (id == kTokIdentifier) {
+    CompileIdentifier(operand);
+    return;
+  }
+  if (id == kTokNumber) {
+    CompileNumberLiteral(operand);
+    return;
+  }
+  switch (id) {
     case kTokTilde:
     case kTokNot:
     case kTokMinus:
     case kTokPlus:
       CompileUnary(operand);
       return;
-    case kTokIdentifier:
-      CompileIdentifier(operand);
-      return;
     case kTokLeftParen:
       CompileParenthesised(operand);
-      return;
-    case kTokNumber:
-      CompileNumberLiteral(operand);
       return;
     case kTokStringLiteral:
       CompileStringLiteral(operand);
@@ -160,13 +163,17 @@ void ExpressionCompiler::CompilePrimary(Operand& operand) {
       CompileBuiltinFunction(operand);
       return;
     default:
-      // Key literals (<F1>) need the key names, which this compiler does
-      // not know yet; until then they are no operand.
-      operand.value = 0;
-      compilation_.diagnostics.ReportHere(FormatMessage("Unknown operand '%s'", {token().text}),
-                                          kUnknownOperandCode);
+      ReportUnknownOperand(operand);
       return;
   }
+}
+
+void ExpressionCompiler::ReportUnknownOperand(Operand& operand) {
+  // Key literals (<F1>) need the key names, which this compiler does not
+  // know yet; until then they are no operand.
+  operand.value = 0;
+  compilation_.diagnostics.ReportHere(FormatMessage("Unknown operand '%s'", {token().text}),
+                                      kUnknownOperandCode);
 }
 
 void ExpressionCompiler::CompileNumberLiteral(Operand& operand) {

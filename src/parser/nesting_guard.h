@@ -14,7 +14,8 @@ class NestingGuard {
   // Reports "Nesting too deep" (fatal) once the limit is passed. Inline: a
   // guard stands around every primary and every statement.
   NestingGuard(Compilation& compilation, int& depth) : depth_(depth) {
-    if (++depth_ == kMaxDepth + 1) ReportTooDeep(compilation);
+    // One test on the common path; the report comes once, on the way in.
+    if (++depth_ > kMaxDepth && depth_ == kMaxDepth + 1) ReportTooDeep(compilation);
   }
   ~NestingGuard() { --depth_; }
   NestingGuard(const NestingGuard&) = delete;

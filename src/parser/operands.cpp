@@ -27,13 +27,22 @@ VariableSlot SlotOf(const Symbol& symbol) {
 // identifier = variable [ substring | index ] [ "=" expression ] | constant
 //            | procedure-call | menu-call | command-call
 void ExpressionCompiler::CompileIdentifier(Operand& operand) {
-  Symbols& symbols = compilation_.symbols;
-  Symbol* symbol = symbols.SymbolFind(token().text);
+  Symbol* symbol = compilation_.symbols.SymbolFind(token().text);
+  // Most identifiers are plain variables: they go straight to their code.
+  if (symbol != nullptr && symbol->kind == SymbolKind::kVariable &&
+      symbol->type != SymbolType::kRegister) {
+    CompileVariable(operand, *symbol);
+    return;
+  }
+  CompileOtherIdentifier(operand, symbol);
+}
+
+void ExpressionCompiler::CompileOtherIdentifier(Operand& operand, Symbol* symbol) {
   if (symbol != nullptr && symbol->type == SymbolType::kRegister) {
     // The operand is a member, named after the dot; a member not found is
     // reported with the register's name.
     const std::string name = token().text;
-    CompileNamedOperand(operand, symbols.SymbolFindMember(true), name);
+    CompileNamedOperand(operand, compilation_.symbols.SymbolFindMember(true), name);
     return;
   }
   CompileNamedOperand(operand, symbol, token().text);
@@ -112,11 +121,14 @@ void ExpressionCompiler::CompileVariable(Operand& operand, Symbol& symbol) {
       code.EmitLoadSymbolValue(SlotOf(symbol));
     }
   }
-  if (!symbol.Has(SymbolFlags::kDefined)) {
-    compilation_.diagnostics.ReportAt(
-        FormatMessage("Variable '%s' possibly used before initialization", {symbol.name}), name_at,
-        kUsedBeforeInitialisationCode);
-  }
+  if (!symbol.Has(SymbolFlags::kDefined)) ReportUsedBeforeInitialisation(symbol, name_at);
+}
+
+void ExpressionCompiler::ReportUsedBeforeInitialisation(const Symbol& symbol,
+                                                        const SourcePosition& at) {
+  compilation_.diagnostics.ReportAt(
+      FormatMessage("Variable '%s' possibly used before initialization", {symbol.name}), at,
+      kUsedBeforeInitialisationCode);
 }
 
 // element = array "[" numeric-expression "]"

@@ -288,7 +288,9 @@ Symbol* ProcedureCompiler::CompileProcedure(uint32_t return_type) {
 
 int32_t ProcedureCompiler::CompileParameters(Symbol& procedure) {
   Lexer& lexer = compilation_.lexer;
-  std::vector<PendingParameter> parameters;
+  // Reused from procedure to procedure: a header allocates nothing.
+  std::vector<PendingParameter>& parameters = pending_parameters_;
+  parameters.clear();
   ExpectPunctuation(compilation_, kTokLeftParen);
   if (lexer.id() != kTokRightParen) {
     for (;;) {

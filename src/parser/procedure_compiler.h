@@ -87,6 +87,7 @@ class ProcedureCompiler {
   bool header_text_seen_ = false;
   std::string header_text_;
   std::vector<std::string> later_header_lines_;
+  std::vector<PendingParameter> pending_parameters_;
 };
 
 // The current token is "#": compiles one preprocessor directive.

@@ -88,6 +88,8 @@ void ExpectClosingKeyword(Compilation& compilation, int keyword) {
 }
 
 bool StatementCompiler::IsTerminator(const Token& token) const {
+  // Most statements begin with an identifier, which ends no list.
+  if (token.id == kTokIdentifier) return false;
   if (EndsEveryList(token.id)) return true;
   CompileContext context = compilation_.compile_context;
   bool ends_at_end = context == CompileContext::kProcedure ||
@@ -118,9 +120,10 @@ void StatementCompiler::CompileStatements() {
 void StatementCompiler::CompileStatement() {
   NestingGuard guard(compilation_, nesting_depth_);
   if (guard.too_deep()) return;
-  switch (compilation_.lexer.id()) {
-    case kTokIdentifier:
-      return CompileIdentifierStatement();
+  const int id = compilation_.lexer.id();
+  // The most common statement is told apart before the rest.
+  if (id == kTokIdentifier) return CompileIdentifierStatement();
+  switch (id) {
     case kTokDo:
       return CompileDoTimes();
     case kTokIf:
@@ -170,13 +173,25 @@ void StatementCompiler::ReportBadStatementStart() {
 
 void StatementCompiler::CompileIdentifierStatement() {
   Symbols& symbols = compilation_.symbols;
-  const Token& token = compilation_.lexer.token();
   // Deciding what the statement is is no use of the name.
   bool marking = symbols.mark_usage();
   symbols.set_mark_usage(false);
-  Symbol* symbol = symbols.SymbolFind(token.text);
+  Symbol* symbol = symbols.SymbolFind(compilation_.lexer.token().text);
   symbols.set_mark_usage(marking);
+  // Most statements assign to a plain variable, the one just found: it is
+  // not looked up again.
+  if (symbol != nullptr && symbol->kind == SymbolKind::kVariable &&
+      symbol->type != SymbolType::kRegister) {
+    // Storing through a `var` parameter is a use of it.
+    if (symbol->type & SymbolType::kVarParameter) symbol->flags |= SymbolFlags::kUsed;
+    compilation_.declarations.CompileAssignmentTo(*symbol);
+    return;
+  }
+  CompileOtherIdentifierStatement(symbol);
+}
 
+void StatementCompiler::CompileOtherIdentifierStatement(Symbol* symbol) {
+  const Token& token = compilation_.lexer.token();
   if (symbol == nullptr) {
     if (const BuiltinCommand* command =
             FindBuiltinCommand(token.text, compilation_.internal_mode)) {
@@ -208,15 +223,9 @@ void StatementCompiler::CompileIdentifierStatement() {
       compilation_.calls.CallProcedure(symbol);
       return;
     case SymbolKind::kVariable:
-      // Storing through a `var` parameter is a use of it.
+      // A register's member is found only after the dot.
       if (symbol->type & SymbolType::kVarParameter) symbol->flags |= SymbolFlags::kUsed;
-      // A register's member is found only after the dot; any other variable
-      // is the one just found, so it is not looked up again.
-      if (symbol->type == SymbolType::kRegister) {
-        compilation_.declarations.CompileAssignmentStatement();
-      } else {
-        compilation_.declarations.CompileAssignmentTo(*symbol);
-      }
+      compilation_.declarations.CompileAssignmentStatement();
       return;
     default:
       compilation_.diagnostics.ReportHere(

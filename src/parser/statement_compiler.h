@@ -10,6 +10,7 @@
 namespace zu32 {
 
 class Compilation;
+struct Symbol;
 
 class StatementCompiler {
  public:
@@ -36,6 +37,8 @@ class StatementCompiler {
 
   void CompileStatement();
   void CompileIdentifierStatement();
+  // Out of line, so that an assignment's path stays light.
+  [[gnu::noinline]] void CompileOtherIdentifierStatement(Symbol* symbol);
   void CompileIf();
   void CompileWhile();
   void CompileRepeat();

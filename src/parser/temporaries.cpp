@@ -41,11 +41,6 @@ void ExpressionCompiler::ReleaseHeld(const HeldTemporary& held) {
   temps_.temp_base = held.previous_base;
 }
 
-void ExpressionCompiler::StartStatement() {
-  temps_.temp_top = temps_.temp_base;
-  temps_.temp_reserved = false;
-}
-
 void ExpressionCompiler::StartProcedureTemporaries() {
   temps_.temp_base = 0;
   temps_.temp_peak = 0;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "codegen/call_fixture.h"
 
 namespace zu32 {
@@ -25,6 +27,38 @@ TEST_F(CallTest, CountEntryInFrontOfTheDescriptorsIsSkipped) {
   CallProcedure("Counted(5)");
   EXPECT_EQ(EmittedHex(), "a6 05 9d 99 23 01");
 }
+
+// Short lists and long ones, with and without the count entry in front,
+// pass every argument in order.
+struct LongListCase {
+  int count;
+  bool counted;
+};
+
+class LongListTest : public CallTest, public testing::WithParamInterface<LongListCase> {};
+
+TEST_P(LongListTest, PassesEveryArgument) {
+  const LongListCase c = GetParam();
+  std::vector<ParameterDescriptor> parameters;
+  if (c.counted) parameters.push_back({static_cast<uint32_t>(c.count), 0});
+  std::string arguments;
+  std::string hex;
+  for (int i = 1; i <= c.count; ++i) {
+    parameters.push_back({0x12, 7});
+    // From 2 on: 0 and 1 are pushed by shorter forms.
+    arguments += (i > 1 ? ", " : "") + std::to_string(i + 1);
+    char pushed[16];
+    std::snprintf(pushed, sizeof pushed, "a6 %02x 9d ", i + 1);
+    hex += pushed;
+  }
+  Procedure("Many", 0x123, kGivenValue, parameters);
+  CallProcedure("Many(" + arguments + ")");
+  EXPECT_EQ(EmittedHex(), hex + "99 23 01");
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, LongListTest,
+                         testing::Values(LongListCase{3, true}, LongListCase{8, false},
+                                         LongListCase{9, false}, LongListCase{12, true}));
 
 TEST_F(CallTest, IntegerProcedureReturnsItsType) {
   Procedure("Count", 0x123, kGivenValue, {}, SymbolType::kInteger);
