@@ -104,30 +104,12 @@ size_t CountBelowIn(std::span<const int> sorted, int value) {
 
 }  // namespace
 
-int FixupTable::NewPending() {
-  // A record may already hold the id if its target was set to it by hand.
-  first_holder_.push_back(first_untracked_);
-  return --next_pending_;
-}
-
-void FixupTable::Add(const Fixup& record) {
-  records_.push_back(record);
-  NoteTarget(records_.size() - 1, record.target);
-}
-
 void FixupTable::Clear() {
   records_.clear();
   next_pending_ = kFirstPending;
   max_target_ = INT_MIN;
   first_holder_.clear();
   first_untracked_ = kNoRecord;
-}
-
-void FixupTable::NoteTarget(size_t index, int target) {
-  max_target_ = std::max(max_target_, target);
-  if (target >= 0) return;
-  uint32_t& first = IsTracked(target) ? first_holder_[SlotOf(target)] : first_untracked_;
-  first = std::min(first, static_cast<uint32_t>(index));
 }
 
 void FixupTable::Resolve(int pending_id, int offset) {
@@ -186,12 +168,9 @@ void Fixups::ReportAtRecord(const Fixup& record, const std::string& text, int co
   compilation_.diagnostics.ReportAt(text, record.column, record.line, record.file, code);
 }
 
-int Fixups::NewPendingId(FixupTable& table) {
-  if (table.next_pending() == INT_MIN) {
-    compilation_.diagnostics.ReportHere("Fixup table overflow", kFixupOverflowCode);
-    return INT_MIN;
-  }
-  return table.NewPending();
+int Fixups::ReportFixupOverflow() {
+  compilation_.diagnostics.ReportHere("Fixup table overflow", kFixupOverflowCode);
+  return INT_MIN;
 }
 
 // Pending ids and labels belong to the table the jumps go to, so a

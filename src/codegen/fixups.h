@@ -3,6 +3,7 @@
 // or patched once at the end (references).
 #pragma once
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <functional>
@@ -85,8 +86,16 @@ class FixupTable {
   const std::vector<Fixup>& records() const { return records_; }
   int next_pending() const { return next_pending_; }
   // The caller checks for overflow first.
-  int NewPending();
-  void Add(const Fixup& record);
+  int NewPending() {
+    // A record may already hold the id if its target was set to it by hand.
+    first_holder_.push_back(first_untracked_);
+    return --next_pending_;
+  }
+  // Inline with NoteTarget: every jump emitted adds a record.
+  void Add(const Fixup& record) {
+    records_.push_back(record);
+    NoteTarget(records_.size() - 1, record.target);
+  }
   void RemoveLast() { records_.pop_back(); }
   void Clear();
 
@@ -113,7 +122,12 @@ class FixupTable {
  private:
   static constexpr uint32_t kNoRecord = UINT32_MAX;
 
-  void NoteTarget(size_t index, int target);
+  void NoteTarget(size_t index, int target) {
+    max_target_ = std::max(max_target_, target);
+    if (target >= 0) return;
+    uint32_t& first = IsTracked(target) ? first_holder_[SlotOf(target)] : first_untracked_;
+    first = std::min(first, static_cast<uint32_t>(index));
+  }
   bool IsTracked(int pending_id) const {
     return pending_id <= kFirstPending - 1 && pending_id >= next_pending_;
   }
@@ -209,7 +223,12 @@ class Fixups {
   FixupTable& Table(FixupTableId id) { return id == FixupTableId::kJumps ? jumps_ : references_; }
   // Top-level code (constant folding of `and`/`or`) has no jump table.
   FixupTable& TableInUse();
-  int NewPendingId(FixupTable& table);
+  // Inline, as most jumps ask for one.
+  int NewPendingId(FixupTable& table) {
+    if (table.next_pending() == INT_MIN) return ReportFixupOverflow();
+    return table.NewPending();
+  }
+  [[gnu::cold]] int ReportFixupOverflow();
   Fixup MakeRecord(int kind, int origin, int target) const;
   void Resolve(FixupTable& table, int pending_id, int offset);
   void ThreadJumpsArrivingAt(FixupTable& table, int here, int kind, int target, int after_jump);
