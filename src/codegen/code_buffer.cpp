@@ -94,12 +94,20 @@ void CodeBuffer::Rewind(int offset) {
   last_op_ = -1;
 }
 
-void CodeBuffer::EmitOperandByte(Opcode opcode, int operand) {
+bool CodeBuffer::EmitOpcodeSlowly(int opcode) {
+  int at = code_size_;
+  // Only an opcode actually written may become the peephole's target.
+  if (!EmitByte(opcode)) return false;
+  last_op_ = at;
+  return true;
+}
+
+void CodeBuffer::EmitOperandByteSlowly(Opcode opcode, int operand) {
   EmitOpcode(opcode);
   EmitByte(operand);
 }
 
-void CodeBuffer::EmitOperandWord(Opcode opcode, int32_t operand) {
+void CodeBuffer::EmitOperandWordSlowly(Opcode opcode, int32_t operand) {
   EmitOpcode(opcode);
   EmitWordInRange(operand);
 }

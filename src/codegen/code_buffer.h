@@ -63,11 +63,7 @@ class CodeBuffer {
   bool EmitBytes(std::string_view bytes);
   bool EmitOpcode(Opcode opcode) { return EmitOpcode(ToByte(opcode)); }
   bool EmitOpcode(int opcode) {
-    int at = code_size_;
-    // Only an opcode actually written may become the peephole's target.
-    if (!EmitByte(opcode)) return false;
-    last_op_ = at;
-    return true;
+    return ClaimInstruction(opcode, 1) != nullptr || EmitOpcodeSlowly(opcode);
   }
 
   int LastOpcode() const { return last_op_ == -1 ? -1 : code_[static_cast<size_t>(last_op_)]; }
@@ -118,14 +114,40 @@ class CodeBuffer {
     code_size_ += count;
     return at;
   }
+  // An instruction of `size` bytes in one step when it fits the zeroed part:
+  // writes the opcode and returns where the operand goes. Null leaves it to
+  // the byte-wise emitters, so that a full buffer reports as it always did.
+  uint8_t* ClaimInstruction(int opcode, int size) {
+    if (code_size_ + size > zeroed_) return nullptr;
+    uint8_t* at = code_.get() + code_size_;
+    at[0] = static_cast<uint8_t>(opcode);
+    last_op_ = code_size_;
+    code_size_ += size;
+    return at + 1;
+  }
   // Out of the inline path, so that the emitters stay small.
   [[gnu::cold, gnu::noinline]] uint8_t* ClaimBeyondZeroed(int count);
   // The buffer is zeroed a few pages at a time as code reaches them, since
   // every page touched at start-up costs more than a small compile. False
   // when `end` is past the capacity.
   bool ZeroUpTo(int end);
-  void EmitOperandByte(Opcode opcode, int operand);
-  void EmitOperandWord(Opcode opcode, int32_t operand);
+  void EmitOperandByte(Opcode opcode, int operand) {
+    if (uint8_t* at = ClaimInstruction(ToByte(opcode), 2)) {
+      at[0] = static_cast<uint8_t>(operand);
+      return;
+    }
+    EmitOperandByteSlowly(opcode, operand);
+  }
+  void EmitOperandWord(Opcode opcode, int32_t operand) {
+    uint8_t* at = operand <= 0xFFFF ? ClaimInstruction(ToByte(opcode), 3) : nullptr;
+    if (at == nullptr) return EmitOperandWordSlowly(opcode, operand);
+    at[0] = static_cast<uint8_t>(operand);
+    at[1] = static_cast<uint8_t>(operand >> 8);
+  }
+  // Apart, so that the fast paths above need no saved registers.
+  [[gnu::noinline]] bool EmitOpcodeSlowly(int opcode);
+  [[gnu::noinline]] void EmitOperandByteSlowly(Opcode opcode, int operand);
+  [[gnu::noinline]] void EmitOperandWordSlowly(Opcode opcode, int32_t operand);
 
   Compilation& compilation_;
   struct FreeBytes {

@@ -46,23 +46,63 @@ void WriteWord(uint8_t* at, int value) {
   at[1] = static_cast<uint8_t>(value >> 8);
 }
 
-size_t CountBelow(std::span<const int> sorted, int value) {
+// Once the bytes removed so far, all below its origin, are gone.
+int DisplacementAfter(const Fixup& record, const ByteRemoval& removed) {
+  // Every byte removed so far lies before a forward target too.
+  size_t below_origin = removed.size();
+  size_t below_target = record.target > record.origin
+                            ? below_origin
+                            : removed.CountBelow(record.target, below_origin);
+  return record.target - static_cast<int>(below_target) - record.origin +
+         static_cast<int>(below_origin);
+}
+
+bool FitsShortForm(int displacement) { return displacement >= -128 && displacement <= 127; }
+
+// Writes jumps at their final origins, in rising order, into code emitted
+// with long jumps: the code behind each short one moves down by the bytes
+// removed before it.
+class CodeCompactor {
+ public:
+  CodeCompactor(uint8_t* code, int body_start) : code_(code), copy_from_(body_start) {}
+
+  int removed() const { return removed_; }
+  // Where the operand of the jump now at `origin` was emitted.
+  int OldOrigin(int origin) const { return origin + removed_; }
+  void WriteLong(int origin, int displacement) {
+    WriteWord(code_ + OldOrigin(origin), displacement);
+  }
+  void WriteShort(int origin, int kind, int displacement) {
+    int old_origin = OldOrigin(origin);
+    MoveDownTo(old_origin + 1);
+    copy_from_ = old_origin + 2;
+    code_[origin - 1] = static_cast<uint8_t>(kind);
+    code_[origin] = static_cast<uint8_t>(displacement);
+    ++removed_;
+  }
+  // Moves the rest of the code; returns its new end.
+  int Finish(int old_end) {
+    MoveDownTo(old_end);
+    return old_end - removed_;
+  }
+
+ private:
+  void MoveDownTo(int old_end) {
+    std::memmove(code_ + copy_from_ - removed_, code_ + copy_from_,
+                 static_cast<size_t>(old_end - copy_from_));
+  }
+
+  uint8_t* code_;
+  int copy_from_;
+  int removed_ = 0;
+};
+
+size_t CountBelowIn(std::span<const int> sorted, int value) {
   return static_cast<size_t>(std::lower_bound(sorted.begin(), sorted.end(), value) -
                              sorted.begin());
 }
 
 }  // namespace
-
-int FixupTable::NewPending() {
-  // A record may already hold the id if its target was set to it by hand.
-  first_holder_.push_back(first_untracked_);
-  return --next_pending_;
-}
-
-void FixupTable::Add(const Fixup& record) {
-  records_.push_back(record);
-  NoteTarget(records_.size() - 1, record.target);
-}
 
 void FixupTable::Clear() {
   records_.clear();
@@ -70,13 +110,6 @@ void FixupTable::Clear() {
   max_target_ = INT_MIN;
   first_holder_.clear();
   first_untracked_ = kNoRecord;
-}
-
-void FixupTable::NoteTarget(size_t index, int target) {
-  max_target_ = std::max(max_target_, target);
-  if (target >= 0) return;
-  uint32_t& first = IsTracked(target) ? first_holder_[SlotOf(target)] : first_untracked_;
-  first = std::min(first, static_cast<uint32_t>(index));
 }
 
 void FixupTable::Resolve(int pending_id, int offset) {
@@ -108,30 +141,12 @@ void FixupTable::Shift(int delta, int after) {
   }
 }
 
-void ByteRemoval::Set(std::span<const int> offsets) {
-  count_ = static_cast<int>(offsets.size());
-  lowest_ = offsets.empty() ? 0 : offsets.front();
-  highest_ = offsets.empty() ? 0 : offsets.back();
-  below_.resize(static_cast<size_t>(highest_ - lowest_ + 1));
-  auto from = below_.begin();
-  for (size_t k = 0; k < offsets.size(); ++k) {
-    auto to = below_.begin() + (offsets[k] - lowest_ + 1);
-    std::fill(from, to, static_cast<int>(k));
-    from = to;
-  }
+size_t ByteRemoval::SearchAbove(size_t from, int offset) const {
+  return from + CountBelowIn(std::span(offsets_).subspan(from), offset);
 }
 
-// Each single shift keeps the order of offsets, so "beyond a removed byte"
-// means the same before and after the shifts made earlier: every offset
-// simply moves down by the removed bytes below it.
-void FixupTable::RemoveBytes(const ByteRemoval& removal) {
-  if (removal.empty()) return;
-  for (size_t i = 0; i < records_.size(); ++i) {
-    Fixup& record = records_[i];
-    if (!record.valid) continue;
-    record.origin = removal.Moved(record.origin);
-    SetTarget(i, removal.Moved(record.target));
-  }
+size_t ByteRemoval::SearchBelow(size_t to, int offset) const {
+  return CountBelowIn(std::span(offsets_).first(to), offset);
 }
 
 void FixupTable::InvalidateOriginsBetween(int from, int to) {
@@ -153,12 +168,9 @@ void Fixups::ReportAtRecord(const Fixup& record, const std::string& text, int co
   compilation_.diagnostics.ReportAt(text, record.column, record.line, record.file, code);
 }
 
-int Fixups::NewPendingId(FixupTable& table) {
-  if (table.next_pending() == INT_MIN) {
-    compilation_.diagnostics.ReportHere("Fixup table overflow", kFixupOverflowCode);
-    return INT_MIN;
-  }
-  return table.NewPending();
+int Fixups::ReportFixupOverflow() {
+  compilation_.diagnostics.ReportHere("Fixup table overflow", kFixupOverflowCode);
+  return INT_MIN;
 }
 
 // Pending ids and labels belong to the table the jumps go to, so a
@@ -293,82 +305,105 @@ void Fixups::ReportUnsoundRecords(const FixupTable& table, int lowest_origin) {
   }
 }
 
-// The bytes freed by the jumps made short so far are kept in `removed` and
-// taken out of both tables in one pass at the end.
+bool Fixups::PlanShortJumps(int lowest_origin) {
+  ByteRemoval& planned = removal_;
+  planned.Clear();
+  int code_size = compilation_.code_buffer.code_size();
+  int previous = INT_MIN;
+  for (const Fixup& record : jumps_.records()) {
+    if (!IsLive(record)) continue;
+    if (!IsLongJump(record.kind) || IsOutOfRange(record) ||
+        IsMisplaced(record, previous, lowest_origin, code_size)) {
+      return false;
+    }
+    previous = record.origin;
+    if (FitsShortForm(DisplacementAfter(record, planned))) planned.Add(record.origin);
+  }
+  return true;
+}
+
+// The records lose the freed bytes in the same pass. No distance grew, so
+// none exceeds the range the plan checked.
+void Fixups::PatchPlannedJumps(int body_start) {
+  CodeBuffer& code_buffer = compilation_.code_buffer;
+  CodeCompactor compactor(code_buffer.mutable_data(), body_start);
+  std::span<const int> planned = removal_.offsets();
+  jumps_.RemoveBytes(removal_, [&](Fixup& record) {
+    if (!IsLive(record)) return;
+    int displacement = record.target - record.origin;
+    auto next = static_cast<size_t>(compactor.removed());
+    if (next < planned.size() && planned[next] == compactor.OldOrigin(record.origin)) {
+      record.kind = ShortJumpOf(record.kind);
+      compactor.WriteShort(record.origin, record.kind, displacement);
+    } else {
+      compactor.WriteLong(record.origin, displacement);
+    }
+  });
+  code_buffer.Rewind(compactor.Finish(code_buffer.code_size()));
+}
+
+// The bytes freed by the jumps made short so far are kept in `removal_`;
+// the tables lose them in one pass at the end.
 void Fixups::ShortenJumps() {
-  std::vector<int>& removed = removed_bytes_;
-  removed.clear();
+  ByteRemoval& removed = removal_;
+  removed.Clear();
   const std::vector<Fixup>& records = jumps_.records();
   for (size_t i = 0; i < records.size(); ++i) {
     const Fixup& record = records[i];
-    if (!IsLive(record)) continue;
-    // Origins rise strictly, so every byte removed so far lies before this
-    // origin, and before a forward target too.
-    int removed_below_target = record.target > record.origin
-                                   ? static_cast<int>(removed.size())
-                                   : static_cast<int>(CountBelow(removed, record.target));
-    int displacement =
-        record.target - removed_below_target - record.origin + static_cast<int>(removed.size());
-    if (displacement < -128 || displacement > 127) continue;
+    if (!IsLive(record) || !FitsShortForm(DisplacementAfter(record, removed))) continue;
     if (!IsLongJump(record.kind)) {
       // The report may end the run: the tables first get the shifts made so far.
-      CloseRemovedBytes(removed);
-      removed.clear();
+      jumps_.RemoveBytes(removed);
+      CloseRemovedBytesOutsideJumps();
+      removed.Clear();
       ReportAtRecord(record, "Invalid jump", kInvalidJumpCode);
       continue;
     }
-    removed.push_back(record.origin);
+    removed.Add(record.origin);
     jumps_.SetKind(i, ShortJumpOf(record.kind));
   }
-  CloseRemovedBytes(removed);
 }
 
-void Fixups::CloseRemovedBytes(std::span<const int> removed) {
-  removal_.Set(removed);
-  jumps_.RemoveBytes(removal_);
+void Fixups::CloseRemovedBytesOutsideJumps() {
   references_.RemoveBytes(removal_);
   if (!line_shift_hook_) return;
   // The line table takes them one at a time, each after those before it.
+  std::span<const int> removed = removal_.offsets();
   for (size_t k = 0; k < removed.size(); ++k) {
     line_shift_hook_(-1, removed[k] - static_cast<int>(k));
   }
 }
 
-// Origins are already final; the code behind each short jump moves down by
-// the bytes removed before it. Returns the bytes removed.
-int Fixups::PatchAndCompact(int body_start) {
+// The jump records lose the bytes still in `removal_` as they are patched,
+// in the same pass; a jump not long by now is taken as a short one.
+void Fixups::PatchAndCompact(int body_start) {
   CodeBuffer& code_buffer = compilation_.code_buffer;
-  uint8_t* code = code_buffer.mutable_data();
-  int old_end = code_buffer.code_size();
-  int removed = 0;
-  int copy_from = body_start;
-  for (const Fixup& record : jumps_.records()) {
-    if (!IsLive(record)) continue;
+  CodeCompactor compactor(code_buffer.mutable_data(), body_start);
+  jumps_.RemoveBytes(removal_, [&](const Fixup& record) {
+    if (!IsLive(record)) return;
     int displacement = record.target - record.origin;
-    if (IsLongJump(record.kind)) {
-      if (displacement > kMaxDistance)
-        ReportAtRecord(record, "Jump exceeds 32767", kJumpTooFarCode);
-      WriteWord(code + record.origin + removed, displacement);
-      continue;
+    if (!IsLongJump(record.kind)) {
+      compactor.WriteShort(record.origin, record.kind, displacement);
+      return;
     }
-    int old_origin = record.origin + removed;
-    std::memmove(code + copy_from - removed, code + copy_from,
-                 static_cast<size_t>(old_origin + 1 - copy_from));
-    copy_from = old_origin + 2;
-    code[record.origin - 1] = static_cast<uint8_t>(record.kind);
-    code[record.origin] = static_cast<uint8_t>(displacement);
-    ++removed;
-  }
-  std::memmove(code + copy_from - removed, code + copy_from,
-               static_cast<size_t>(old_end - copy_from));
-  code_buffer.Rewind(old_end - removed);
-  return removed;
+    if (displacement > kMaxDistance) ReportAtRecord(record, "Jump exceeds 32767", kJumpTooFarCode);
+    compactor.WriteLong(record.origin, displacement);
+  });
+  code_buffer.Rewind(compactor.Finish(code_buffer.code_size()));
 }
 
 void Fixups::ResolveJumps(int body_start) {
   if (compilation_.diagnostics.error_count() > 0) return;
+  // The usual body takes two passes; anything else the general path, which
+  // reports its faults in their order.
+  if (PlanShortJumps(body_start + 1)) {
+    CloseRemovedBytesOutsideJumps();
+    PatchPlannedJumps(body_start);
+    return;
+  }
   if (!CheckRecords(jumps_, body_start + 1)) return;
   ShortenJumps();
+  CloseRemovedBytesOutsideJumps();
   PatchAndCompact(body_start);
 }
 

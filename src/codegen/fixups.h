@@ -3,6 +3,7 @@
 // or patched once at the end (references).
 #pragma once
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <functional>
@@ -29,24 +30,48 @@ struct Fixup {
 };
 
 // Where an offset lands once some bytes of the code are taken out: down by
-// the removed bytes below it. A table over the span of the removed bytes
-// makes that one look-up per offset.
+// the removed bytes below it.
 class ByteRemoval {
  public:
-  // `offsets` rise strictly and are not negative.
-  void Set(std::span<const int> offsets);
-  bool empty() const { return count_ == 0; }
-  int Moved(int offset) const {
-    if (offset <= lowest_) return offset;
-    if (offset > highest_) return offset - count_;
-    return offset - below_[static_cast<size_t>(offset - lowest_)];
+  void Clear() { offsets_.clear(); }
+  // Offsets are added rising strictly and are not negative.
+  void Add(int offset) { offsets_.push_back(offset); }
+  void Set(std::span<const int> offsets) { offsets_.assign(offsets.begin(), offsets.end()); }
+  bool empty() const { return offsets_.empty(); }
+  size_t size() const { return offsets_.size(); }
+  std::span<const int> offsets() const { return offsets_; }
+  // Offsets at or below it stay where they are.
+  int lowest() const { return offsets_.empty() ? INT_MAX : offsets_.front(); }
+  int Moved(int offset) const { return offset - static_cast<int>(CountBelow(offset, 0)); }
+  // The removed bytes below `offset`, searched from `near`, the count below
+  // an offset close by: then it takes a step or two. Inline, as it runs for
+  // every record of every body.
+  size_t CountBelow(int offset, size_t near) const {
+    const int* offsets = offsets_.data();
+    const size_t count = offsets_.size();
+    size_t k = near < count ? near : count;
+    if (k < count && offsets[k] < offset) {
+      for (int step = 0; step < kNearSteps; ++step) {
+        ++k;
+        if (k == count || offsets[k] >= offset) return k;
+      }
+      return SearchAbove(k, offset);
+    }
+    for (int step = 0; step < kNearSteps; ++step) {
+      if (k == 0 || offsets[k - 1] < offset) return k;
+      --k;
+    }
+    return SearchBelow(k, offset);
   }
 
  private:
-  int lowest_ = 0;
-  int highest_ = 0;
-  int count_ = 0;
-  std::vector<int> below_;  // removed bytes below lowest_ + index
+  // Beyond these steps the offset is far from `near`: a binary search then.
+  static constexpr int kNearSteps = 4;
+  // The count below `offset`, known to lie above `from` / not above `to`.
+  size_t SearchAbove(size_t from, int offset) const;
+  size_t SearchBelow(size_t to, int offset) const;
+
+  std::vector<int> offsets_;
 };
 
 // The records of one table, with two hints that spare the jump emitter and
@@ -61,8 +86,16 @@ class FixupTable {
   const std::vector<Fixup>& records() const { return records_; }
   int next_pending() const { return next_pending_; }
   // The caller checks for overflow first.
-  int NewPending();
-  void Add(const Fixup& record);
+  int NewPending() {
+    // A record may already hold the id if its target was set to it by hand.
+    first_holder_.push_back(first_untracked_);
+    return --next_pending_;
+  }
+  // Inline with NoteTarget: every jump emitted adds a record.
+  void Add(const Fixup& record) {
+    records_.push_back(record);
+    NoteTarget(records_.size() - 1, record.target);
+  }
   void RemoveLast() { records_.pop_back(); }
   void Clear();
 
@@ -76,14 +109,25 @@ class FixupTable {
   // Every valid origin and target greater than `after` moves by `delta`.
   void Shift(int delta, int after);
   // The same as one Shift(-1, ...) per removed byte, in rising order, with
-  // the offsets taken before any of them went.
-  void RemoveBytes(const ByteRemoval& removal);
+  // the offsets taken before any of them went. `visit` then sees each valid
+  // record moved, so that a caller walks the table once; it may change the
+  // record's kind, nothing else.
+  template <typename Visit>
+  void RemoveBytes(const ByteRemoval& removal, Visit visit);
+  void RemoveBytes(const ByteRemoval& removal) {
+    if (!removal.empty()) RemoveBytes(removal, [](Fixup&) {});
+  }
   void InvalidateOriginsBetween(int from, int to);
 
  private:
   static constexpr uint32_t kNoRecord = UINT32_MAX;
 
-  void NoteTarget(size_t index, int target);
+  void NoteTarget(size_t index, int target) {
+    max_target_ = std::max(max_target_, target);
+    if (target >= 0) return;
+    uint32_t& first = IsTracked(target) ? first_holder_[SlotOf(target)] : first_untracked_;
+    first = std::min(first, static_cast<uint32_t>(index));
+  }
   bool IsTracked(int pending_id) const {
     return pending_id <= kFirstPending - 1 && pending_id >= next_pending_;
   }
@@ -99,6 +143,29 @@ class FixupTable {
   // The lowest index that may hold a negative target never handed out.
   uint32_t first_untracked_ = kNoRecord;
 };
+
+// Each single shift keeps the order of offsets, so "beyond a removed byte"
+// means the same before and after the shifts made earlier: every offset
+// simply moves down by the removed bytes below it. Origins mostly rise
+// through a table and targets lie near their origin, so each search starts
+// from the count below the last origin. Targets only fall and negative ones
+// stay, so the hints stay true.
+template <typename Visit>
+void FixupTable::RemoveBytes(const ByteRemoval& removal, Visit visit) {
+  const int lowest = removal.lowest();
+  size_t below_origin = 0;
+  for (Fixup& record : records_) {
+    if (!record.valid) continue;
+    if (record.origin > lowest) {
+      below_origin = removal.CountBelow(record.origin, below_origin);
+      record.origin -= static_cast<int>(below_origin);
+    }
+    if (record.target > lowest) {
+      record.target -= static_cast<int>(removal.CountBelow(record.target, below_origin));
+    }
+    visit(record);
+  }
+}
 
 enum class FixupTableId { kJumps, kReferences };
 
@@ -156,7 +223,12 @@ class Fixups {
   FixupTable& Table(FixupTableId id) { return id == FixupTableId::kJumps ? jumps_ : references_; }
   // Top-level code (constant folding of `and`/`or`) has no jump table.
   FixupTable& TableInUse();
-  int NewPendingId(FixupTable& table);
+  // Inline, as most jumps ask for one.
+  int NewPendingId(FixupTable& table) {
+    if (table.next_pending() == INT_MIN) return ReportFixupOverflow();
+    return table.NewPending();
+  }
+  [[gnu::cold]] int ReportFixupOverflow();
   Fixup MakeRecord(int kind, int origin, int target) const;
   void Resolve(FixupTable& table, int pending_id, int offset);
   void ThreadJumpsArrivingAt(FixupTable& table, int here, int kind, int target, int after_jump);
@@ -164,9 +236,15 @@ class Fixups {
   bool CheckRecords(const FixupTable& table, int lowest_origin);
   bool AllRecordsSound(const FixupTable& table, int lowest_origin) const;
   void ReportUnsoundRecords(const FixupTable& table, int lowest_origin);
+  // The usual body: every record sound and every live one a long jump.
+  // Plans in removal_ which jumps become short, changing nothing; false
+  // leaves the body to the general path, which reports what is wrong.
+  bool PlanShortJumps(int lowest_origin);
+  void PatchPlannedJumps(int body_start);
   void ShortenJumps();
-  void CloseRemovedBytes(std::span<const int> removed);
-  int PatchAndCompact(int body_start);
+  // Moves the reference records and the line table by the bytes freed.
+  void CloseRemovedBytesOutsideJumps();
+  void PatchAndCompact(int body_start);
   void ReportAtRecord(const Fixup& record, const std::string& text, int code);
 
   Compilation& compilation_;
@@ -174,8 +252,7 @@ class Fixups {
   FixupTable references_;
   bool value_needed_ = false;
   std::function<void(int, int)> line_shift_hook_;
-  // Kept to spare allocations per body.
-  std::vector<int> removed_bytes_;
+  // The bytes freed by shortened jumps; kept to spare allocations per body.
   ByteRemoval removal_;
 };
 

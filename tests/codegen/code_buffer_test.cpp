@@ -215,6 +215,64 @@ INSTANTIATE_TEST_SUITE_P(
                   [](CodeBuffer& c) { return c.EmitOpcode(Opcode::PUSH); }, false, 1}),
     ByCaseName());
 
+struct CutCase {
+  const char* name;
+  int filled;
+  std::function<void(CodeBuffer&)> emit;
+  int size_after;
+  int errors;
+  int last_opcode;
+};
+
+class CutInstructionTest : public CodegenTest, public testing::WithParamInterface<CutCase> {};
+
+// An instruction is written piece by piece: where the capacity cuts it, the
+// opcode stays and only the operand that did not fit is reported.
+TEST_P(CutInstructionTest, KeepsThePiecesThatFit) {
+  KeepGoingAfterFatal();
+  FillTo(GetParam().filled);
+  GetParam().emit(code);
+  EXPECT_EQ(code.code_size(), GetParam().size_after);
+  EXPECT_EQ(compilation.diagnostics.error_count(), GetParam().errors);
+  EXPECT_EQ(code.LastOpcode(), GetParam().last_opcode);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LastBytes, CutInstructionTest,
+    testing::Values(CutCase{"ByteOperandFits", 65502, [](CodeBuffer& c) { c.EmitStoreString(5); },
+                            65504, 0, 0xBC},
+                    CutCase{"ByteOperandCut", 65503, [](CodeBuffer& c) { c.EmitStoreString(5); },
+                            65504, 1, 0xBC},
+                    CutCase{"WordOperandFits", 65501,
+                            [](CodeBuffer& c) {
+                              c.EmitLoadAddress({0x1234, true, 0});
+                            },
+                            65504, 0, 0xAE},
+                    CutCase{"WordOperandCut", 65502,
+                            [](CodeBuffer& c) {
+                              c.EmitLoadAddress({0x1234, true, 0});
+                            },
+                            65503, 1, 0xAE},
+                    CutCase{"WordOperandTooLarge", 100,
+                            [](CodeBuffer& c) {
+                              c.EmitLoadAddress({0x12345, true, 0});
+                            },
+                            103, 1, 0xAE}),
+    ByCaseName());
+
+// Across a step of the zeroing, an instruction is written whole.
+TEST_F(CodegenTest, AnInstructionAcrossAZeroingStepIsWrittenWhole) {
+  FillTo(4095);
+  code.EmitLoadAddress({0x1234, true, 0});
+  code.EmitStoreString(5);
+  EXPECT_EQ(code.bytes()[4095], 0xAE);
+  EXPECT_EQ(code.bytes()[4096], 0x34);
+  EXPECT_EQ(code.bytes()[4097], 0x12);
+  EXPECT_EQ(code.bytes()[4098], 0xBC);
+  EXPECT_EQ(code.bytes()[4099], 5);
+  EXPECT_EQ(code.code_size(), 4100);
+}
+
 TEST_F(CodegenTest, AnOpcodeThatDidNotFitIsNoPeepholeTarget) {
   KeepGoingAfterFatal();
   FillTo(65503);

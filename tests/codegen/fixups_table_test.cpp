@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <tuple>
 #include <vector>
@@ -70,6 +71,21 @@ TEST(ByteRemovalTest, NothingRemovedMovesNothing) {
   EXPECT_TRUE(removal.empty());
   EXPECT_EQ(removal.Moved(4), 4);
   EXPECT_EQ(removal.Moved(7), 7);
+}
+
+// Wherever the search starts, near or far (beyond the few steps it walks),
+// it finds the same count as a plain count.
+TEST(ByteRemovalTest, CountsTheSameFromAnyStart) {
+  const std::vector<int> offsets{2, 3, 5, 8, 13, 21, 34, 55, 89, 144};
+  ByteRemoval removal;
+  removal.Set(offsets);
+  for (int offset = -1; offset <= 150; ++offset) {
+    auto plain = static_cast<size_t>(
+        std::count_if(offsets.begin(), offsets.end(), [&](int at) { return at < offset; }));
+    for (size_t near = 0; near <= offsets.size() + 1; ++near) {
+      ASSERT_EQ(removal.CountBelow(offset, near), plain) << offset << " from " << near;
+    }
+  }
 }
 
 TEST(FixupTableTest, RemovingBytesAtOnceEqualsOneShiftPerByte) {

@@ -114,6 +114,22 @@ TEST_F(FixupsTest, ARecordExaminedEarlierIsNotShortenedLater) {
   EXPECT_EQ(EmittedHex(), "ce 7f 00 d1 02 9d " + Repeat("9d", 122) + " 97");
 }
 
+// Only a long jump can be made short: a short one that fits is reported,
+// while the jumps before it are still shortened.
+TEST_F(FixupsTest, AShortJumpInTheTableIsAnInvalidJump) {
+  KeepGoingAfterFatal();
+  int label = fixups.EmitJump(true, -1, kJmp);
+  PlaceLabel(label);
+  code.EmitOpcode(Opcode::JMPS);
+  fixups.jumps().Add(Fixup{true, ToByte(Opcode::JMPS), code.code_size(), 7});
+  code.EmitWord(0);
+  Filler(1);
+  Return();
+  fixups.ResolveJumps(0);
+  EXPECT_TRUE(OutputHas("Invalid jump"));
+  EXPECT_EQ(EmittedHex().substr(0, 5), "d1 01");
+}
+
 TEST_F(FixupsTest, ShortJumpsMoveTheReferencesBehindThem) {
   int over_call = fixups.EmitJump(true, -1, kJmp);
   code.EmitOpcode(Opcode::CALL);
