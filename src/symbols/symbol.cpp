@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <memory>
 
 #include "source/text.h"
 
 namespace zu32 {
-
-Symbol::Symbol() = default;
-Symbol::~Symbol() = default;
 
 int CompareSymbolNames(std::string_view a, std::string_view b) {
   // The shared helper gives the sign of b relative to a.
@@ -27,19 +25,47 @@ Symbol* SymbolScope::Find(std::string_view name, uint32_t hash) const {
   }
 }
 
-Symbol& SymbolScope::Insert(std::unique_ptr<Symbol> symbol, uint32_t hash) {
+Symbol& SymbolScope::Insert(std::string_view name, uint32_t hash) {
   if (2 * (symbols_.size() + 1) > slots_.size()) Grow();
   const size_t mask = slots_.size() - 1;
   size_t i = FirstSlot(hash);
   while (slots_[i].symbol != nullptr) {
     const Slot& slot = slots_[i];
-    if (slot.hash == hash && EqualNamesIgnoringCase(slot.symbol->name, symbol->name)) break;
+    if (slot.hash == hash && EqualNamesIgnoringCase(slot.symbol->name, name)) break;
     i = (i + 1) & mask;
   }
-  if (slots_[i].symbol == nullptr) slots_[i] = {hash, symbol.get()};
-  symbols_.push_back(std::move(symbol));
-  return *symbols_.back();
+  Symbol* symbol = NewSymbol();
+  symbol->name.assign(name);
+  if (slots_[i].symbol == nullptr) slots_[i] = {hash, symbol};
+  symbols_.push_back(symbol);
+  return *symbol;
 }
+
+Symbol* SymbolScope::NewSymbol() {
+  if (next_chunk_ < chunks_.size() && next_cell_ == ChunkCells(next_chunk_)) {
+    ++next_chunk_;
+    next_cell_ = 0;
+  }
+  if (next_chunk_ == chunks_.size()) {
+    chunks_.push_back(std::make_unique_for_overwrite<Cell[]>(ChunkCells(next_chunk_)));
+  }
+  Cell& cell = chunks_[next_chunk_][next_cell_++];
+  return std::construct_at(reinterpret_cast<Symbol*>(cell.bytes));
+}
+
+size_t SymbolScope::ChunkCells(size_t chunk) {
+  // Small scopes (register members, most procedures) stay small.
+  return std::min(kFirstChunkCells << std::min<size_t>(chunk, 8), kLargestChunkCells);
+}
+
+void SymbolScope::DestroySymbols() {
+  for (Symbol* symbol : symbols_) std::destroy_at(symbol);
+  symbols_.clear();
+  next_chunk_ = 0;
+  next_cell_ = 0;
+}
+
+SymbolScope::~SymbolScope() { DestroySymbols(); }
 
 void SymbolScope::Grow() {
   if (slots_.empty()) {
@@ -65,7 +91,7 @@ void SymbolScope::ResetSlots(size_t size) {
 
 void SymbolScope::Clear() {
   slots_.clear();
-  symbols_.clear();
+  DestroySymbols();
 }
 
 void SymbolScope::SortByName(std::vector<Symbol*>& symbols) {

@@ -2,6 +2,7 @@
 // indexed by name without regard to case, in declaration order.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -68,6 +69,7 @@ struct ParameterDescriptor {
 class SymbolScope;
 
 struct Symbol {
+  // Defined below, where SymbolScope is complete.
   Symbol();
   ~Symbol();
   Symbol(const Symbol&) = delete;
@@ -117,24 +119,27 @@ int CompareSymbolNames(std::string_view a, std::string_view b);
 // index is a hash table and the walk sorts when it is asked for.
 class SymbolScope {
  public:
+  SymbolScope() = default;
+  ~SymbolScope();
+  SymbolScope(const SymbolScope&) = delete;
+  SymbolScope& operator=(const SymbolScope&) = delete;
+
   static uint32_t HashName(std::string_view name) { return HashNameIgnoringCase(name); }
 
   Symbol* Find(std::string_view name) const { return Find(name, HashName(name)); }
   // The hash is the name's HashName, for callers that look in several scopes.
   Symbol* Find(std::string_view name, uint32_t hash) const;
-  // Links a symbol whose name is not in the scope yet. Should the name be
-  // there, the earlier symbol keeps it: the new one is only owned.
-  Symbol& Insert(std::unique_ptr<Symbol> symbol) {
-    const uint32_t hash = HashName(symbol->name);
-    return Insert(std::move(symbol), hash);
-  }
+  // A new symbol of the name, otherwise default, owned by the scope. Should
+  // the name be there already, the earlier symbol keeps it: the new one is
+  // only owned.
+  Symbol& Insert(std::string_view name) { return Insert(name, HashName(name)); }
   // The hash is the name's HashName.
-  Symbol& Insert(std::unique_ptr<Symbol> symbol, uint32_t hash);
+  Symbol& Insert(std::string_view name, uint32_t hash);
   void Clear();
   bool empty() const { return symbols_.empty(); }
 
   // Declaration order.
-  const std::vector<std::unique_ptr<Symbol>>& symbols() const { return symbols_; }
+  const std::vector<Symbol*>& symbols() const { return symbols_; }
 
   // Visits, in ascending name order (CompareSymbolNames), every symbol that
   // `keep` accepts. Only those are sorted, which keeps a walk for the few
@@ -160,16 +165,35 @@ class SymbolScope {
   };
   static constexpr size_t kInitialSlots = 16;
 
+  // Room for one symbol, constructed only when handed out.
+  struct alignas(Symbol) Cell {
+    std::byte bytes[sizeof(Symbol)];
+  };
+  static constexpr size_t kFirstChunkCells = 8;
+  static constexpr size_t kLargestChunkCells = 256;
+
   size_t FirstSlot(uint32_t hash) const;
   void Grow();
   void ResetSlots(size_t size);
   static void SortByName(std::vector<Symbol*>& symbols);
+  Symbol* NewSymbol();
+  static size_t ChunkCells(size_t chunk);
+  void DestroySymbols();
 
   // Open addressing with linear probing, at most half full; the size is a
   // power of two.
   std::vector<Slot> slots_;
   int slot_bits_ = 0;
-  std::vector<std::unique_ptr<Symbol>> symbols_;
+  std::vector<Symbol*> symbols_;
+  // The symbols live in chunks that never move and that a cleared scope
+  // fills again, sparing the allocator a call per symbol; the next symbol
+  // goes into cell next_cell_ of chunk next_chunk_.
+  std::vector<std::unique_ptr<Cell[]>> chunks_;
+  size_t next_chunk_ = 0;
+  size_t next_cell_ = 0;
 };
+
+inline Symbol::Symbol() = default;
+inline Symbol::~Symbol() = default;
 
 }  // namespace zu32

@@ -96,14 +96,13 @@ SymbolCreateResult Symbols::SymbolCreate(SymbolScope& scope, std::string_view na
     }
     return {existing, true};
   }
-  auto symbol = std::make_unique<Symbol>();
+  Symbol* symbol = &scope.Insert(name, hash);
   symbol->is_global = (create_flags & kCreateGlobal) != 0;
   symbol->debug_file = compilation_.lexer.token().debug_file;
   symbol->file = position.file;
   symbol->line = position.line;
   symbol->column = position.column;
-  symbol->name.assign(name);
-  return {&scope.Insert(std::move(symbol), hash), false};
+  return {symbol, false};
 }
 
 void Symbols::ReportReservedUnlessIdentifier(const Token& token) {

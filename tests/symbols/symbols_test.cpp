@@ -417,7 +417,7 @@ TEST_F(SymbolsTest, MainRedeclaredAsAMenuIsAnError) {
   Lex("  Main ;");
   Symbol* symbol = symbols().SymbolDeclare(SymbolKind::kMenu, SymbolType::kInteger);
   EXPECT_EQ(f.Output(), "Error   2217  (1,3)      Error in redeclaration of 'Main'\n");
-  EXPECT_EQ(symbol, symbols().global_scope().symbols()[14].get());
+  EXPECT_EQ(symbol, symbols().global_scope().symbols()[14]);
   EXPECT_EQ(symbol->kind, SymbolKind::kProcedure);
   EXPECT_EQ(token().text, ";");
 }
@@ -498,7 +498,7 @@ TEST_F(SymbolsTest, CommandLineSymbolIsAnIntegerConstant) {
   EXPECT_EQ(symbol->flags, 0x1fu);
   EXPECT_EQ(symbol->value, 5);
   EXPECT_TRUE(symbol->is_global);
-  EXPECT_EQ(symbols().global_scope().symbols().back().get(), symbol);
+  EXPECT_EQ(symbols().global_scope().symbols().back(), symbol);
   EXPECT_EQ(symbols().SymbolFind("MYFLAG"), symbol);
 }
 
