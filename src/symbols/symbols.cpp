@@ -46,9 +46,6 @@ void AppendWord(std::vector<uint8_t>& bytes, uint32_t value) {
 }  // namespace
 
 Symbols::Symbols(Compilation& compilation) : compilation_(compilation) {
-  find_builtin_command = [](std::string_view name, bool internal_mode) {
-    return FindBuiltinCommand(name, internal_mode) != nullptr;
-  };
   resolve_references_here = [this](int32_t pending_id) {
     compilation_.fixups.ResolveReference(pending_id, compilation_.code_buffer.code_size());
   };
@@ -76,19 +73,20 @@ void Symbols::CreatePredefinedSymbols() {
   }
 }
 
-bool Symbols::BuiltinFind(std::string_view name) const {
+bool Symbols::BuiltinFind(std::string_view name, uint32_t hash) const {
   if (!name.empty() && name.front() == '_') return false;
-  return find_builtin_command(name, compilation_.internal_mode);
+  if (find_builtin_command) return find_builtin_command(name, compilation_.internal_mode);
+  return FindBuiltinCommand(name, hash, compilation_.internal_mode) != nullptr;
 }
 
 SymbolCreateResult Symbols::SymbolCreate(SymbolScope& scope, std::string_view name,
                                          uint32_t create_flags, const SourcePosition& position) {
   Diagnostics& diagnostics = compilation_.diagnostics;
-  if (BuiltinFind(name)) {
+  const uint32_t hash = SymbolScope::HashName(name);
+  if (BuiltinFind(name, hash)) {
     diagnostics.ReportAt(FormatMessage("Reserved keyword '%s'", {name}), position,
                          kReservedKeywordCode);
   }
-  const uint32_t hash = SymbolScope::HashName(name);
   if (Symbol* existing = scope.Find(name, hash)) {
     if ((create_flags & kCreateQuietIfExisting) == 0) {
       diagnostics.ReportAt(FormatMessage("duplicate identifier '%fs'", {name}), position,

@@ -219,6 +219,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReservedNameTest,
                                          // A leading underscore never names a command.
                                          ReservedCase{"_message", true, false}));
 
+// Without a stand-in the command table itself is asked.
+TEST_F(SymbolsTest, TheCommandTableReservesItsVisibleNames) {
+  f.compilation.internal_mode = false;
+  auto exit = f.RunUntilExit([&] {
+    Create(ScopeId::kLocal, "GetData", 1, 2);
+    Create(ScopeId::kLocal, "zoomWINDOW", 3, 4);
+  });
+  EXPECT_EQ(exit, 2);
+  EXPECT_EQ(f.Output(), "Error   2342  (3,4)      Reserved keyword 'zoomWINDOW'\n");
+}
+
 TEST_F(SymbolsTest, ReservedNameIsStillCreatedAtReportLevelOne) {
   symbols().find_builtin_command = [](std::string_view name, bool) { return name == "Message"; };
   diagnostics().set_report_level(1);
