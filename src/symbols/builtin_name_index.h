@@ -48,9 +48,9 @@ class BuiltinNameIndex {
   // Hidden records exist only for sources in internal mode; a leading "_"
   // marks a built-in constant, never one of these names.
   constexpr const Record* Find(std::string_view name, bool internal_mode) const {
-    return Find(name, HashNameIgnoringCase(name), internal_mode);
+    return Find(name, MakeNameKey(name).hash, internal_mode);
   }
-  // The hash is the name's HashNameIgnoringCase, for callers that have it.
+  // The hash is the name's MakeNameKey hash, for callers that have it.
   constexpr const Record* Find(std::string_view name, uint32_t hash, bool internal_mode) const {
     if (name.empty() || name[0] == '_') return nullptr;
     const Record* found = Lookup(name, hash);
@@ -75,7 +75,7 @@ class BuiltinNameIndex {
     if (table_.size() > kSlots / 2) throw std::length_error("too many names for the slots");
     slots_.fill(kFree);
     for (size_t row = 0; row < table_.size(); ++row) {
-      size_t slot = SpreadHash(HashNameIgnoringCase(table_[row].name), kSlotBits);
+      size_t slot = SpreadHash(MakeNameKey(table_[row].name).hash, kSlotBits);
       while (slots_[slot] != kFree) slot = (slot + 1) % kSlots;
       slots_[slot] = static_cast<uint16_t>(row);
     }

@@ -13,30 +13,16 @@ int CompareSymbolNames(std::string_view a, std::string_view b) {
   return -CompareTextIgnoringCase(a, b);
 }
 
-size_t SymbolScope::FirstSlot(uint32_t hash) const { return SpreadHash(hash, slot_bits_); }
+SymbolScope::SymbolScope() { ResetSlots(kInitialSlotBits); }
 
-Symbol* SymbolScope::Find(std::string_view name, uint32_t hash) const {
-  if (slots_.empty()) return nullptr;
-  const size_t mask = slots_.size() - 1;
-  for (size_t i = FirstSlot(hash);; i = (i + 1) & mask) {
-    const Slot& slot = slots_[i];
-    if (slot.symbol == nullptr) return nullptr;
-    if (slot.hash == hash && EqualNamesIgnoringCase(slot.symbol->name, name)) return slot.symbol;
-  }
-}
-
-Symbol& SymbolScope::Insert(std::string_view name, uint32_t hash) {
+Symbol& SymbolScope::Insert(std::string_view name, const NameKey& key) {
   if (2 * (symbols_.size() + 1) > slots_.size()) Grow();
   const size_t mask = slots_.size() - 1;
-  size_t i = FirstSlot(hash);
-  while (slots_[i].symbol != nullptr) {
-    const Slot& slot = slots_[i];
-    if (slot.hash == hash && EqualNamesIgnoringCase(slot.symbol->name, name)) break;
-    i = (i + 1) & mask;
-  }
+  size_t i = SpreadHash(key.hash, slot_bits_);
+  while (slots_[i].symbol != nullptr && !Matches(slots_[i], name, key)) i = (i + 1) & mask;
   Symbol* symbol = NewSymbol();
   symbol->name.assign(name);
-  if (slots_[i].symbol == nullptr) slots_[i] = {hash, symbol};
+  if (slots_[i].symbol == nullptr) slots_[i] = {key, symbol};
   symbols_.push_back(symbol);
   return *symbol;
 }
@@ -68,29 +54,25 @@ void SymbolScope::DestroySymbols() {
 SymbolScope::~SymbolScope() { DestroySymbols(); }
 
 void SymbolScope::Grow() {
-  if (slots_.empty()) {
-    // A cleared scope starts small again, in the memory it had.
-    ResetSlots(kInitialSlots);
-    return;
-  }
   std::vector<Slot> old = std::move(slots_);
-  ResetSlots(2 * old.size());
+  ResetSlots(slot_bits_ + 1);
   const size_t mask = slots_.size() - 1;
   for (const Slot& slot : old) {
     if (slot.symbol == nullptr) continue;
-    size_t i = FirstSlot(slot.hash);
+    size_t i = SpreadHash(slot.key.hash, slot_bits_);
     while (slots_[i].symbol != nullptr) i = (i + 1) & mask;
     slots_[i] = slot;
   }
 }
 
-void SymbolScope::ResetSlots(size_t size) {
-  slots_.assign(size, Slot{});
-  slot_bits_ = std::countr_zero(size);
+void SymbolScope::ResetSlots(int bits) {
+  slots_.assign(size_t{1} << bits, Slot{});
+  slot_bits_ = bits;
 }
 
 void SymbolScope::Clear() {
-  slots_.clear();
+  // A cleared scope starts small again, in the memory it had.
+  ResetSlots(kInitialSlotBits);
   DestroySymbols();
 }
 

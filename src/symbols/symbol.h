@@ -119,22 +119,21 @@ int CompareSymbolNames(std::string_view a, std::string_view b);
 // index is a hash table and the walk sorts when it is asked for.
 class SymbolScope {
  public:
-  SymbolScope() = default;
+  SymbolScope();
   ~SymbolScope();
   SymbolScope(const SymbolScope&) = delete;
   SymbolScope& operator=(const SymbolScope&) = delete;
 
-  static uint32_t HashName(std::string_view name) { return HashNameIgnoringCase(name); }
-
-  Symbol* Find(std::string_view name) const { return Find(name, HashName(name)); }
-  // The hash is the name's HashName, for callers that look in several scopes.
-  Symbol* Find(std::string_view name, uint32_t hash) const;
+  Symbol* Find(std::string_view name) const { return Find(name, MakeNameKey(name)); }
+  // The key is the name's MakeNameKey, for callers that look in several
+  // scopes.
+  Symbol* Find(std::string_view name, const NameKey& key) const;
   // A new symbol of the name, otherwise default, owned by the scope. Should
   // the name be there already, the earlier symbol keeps it: the new one is
   // only owned.
-  Symbol& Insert(std::string_view name) { return Insert(name, HashName(name)); }
-  // The hash is the name's HashName.
-  Symbol& Insert(std::string_view name, uint32_t hash);
+  Symbol& Insert(std::string_view name) { return Insert(name, MakeNameKey(name)); }
+  // The key is the name's MakeNameKey.
+  Symbol& Insert(std::string_view name, const NameKey& key);
   void Clear();
   bool empty() const { return symbols_.empty(); }
 
@@ -159,11 +158,12 @@ class SymbolScope {
   }
 
  private:
+  // The key sits in the slot so that a probe need not reach the symbol.
   struct Slot {
-    uint32_t hash = 0;
+    NameKey key;
     Symbol* symbol = nullptr;  // null for a free slot
   };
-  static constexpr size_t kInitialSlots = 16;
+  static constexpr int kInitialSlotBits = 4;
 
   // Room for one symbol, constructed only when handed out.
   struct alignas(Symbol) Cell {
@@ -172,9 +172,12 @@ class SymbolScope {
   static constexpr size_t kFirstChunkCells = 8;
   static constexpr size_t kLargestChunkCells = 256;
 
-  size_t FirstSlot(uint32_t hash) const;
+  static bool Matches(const Slot& slot, std::string_view name, const NameKey& key) {
+    return slot.key == key &&
+           (key.PacksWholeName() || EqualNamesIgnoringCase(slot.symbol->name, name));
+  }
   void Grow();
-  void ResetSlots(size_t size);
+  void ResetSlots(int bits);
   static void SortByName(std::vector<Symbol*>& symbols);
   Symbol* NewSymbol();
   static size_t ChunkCells(size_t chunk);
@@ -195,5 +198,15 @@ class SymbolScope {
 
 inline Symbol::Symbol() = default;
 inline Symbol::~Symbol() = default;
+
+// Inline: every use of a name looks it up.
+inline Symbol* SymbolScope::Find(std::string_view name, const NameKey& key) const {
+  const size_t mask = slots_.size() - 1;
+  for (size_t i = SpreadHash(key.hash, slot_bits_);; i = (i + 1) & mask) {
+    const Slot& slot = slots_[i];
+    if (slot.symbol == nullptr) return nullptr;
+    if (Matches(slot, name, key)) return slot.symbol;
+  }
+}
 
 }  // namespace zu32

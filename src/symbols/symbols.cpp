@@ -82,19 +82,19 @@ bool Symbols::BuiltinFind(std::string_view name, uint32_t hash) const {
 SymbolCreateResult Symbols::SymbolCreate(SymbolScope& scope, std::string_view name,
                                          uint32_t create_flags, const SourcePosition& position) {
   Diagnostics& diagnostics = compilation_.diagnostics;
-  const uint32_t hash = SymbolScope::HashName(name);
-  if (BuiltinFind(name, hash)) {
+  const NameKey key = MakeNameKey(name);
+  if (BuiltinFind(name, key.hash)) {
     diagnostics.ReportAt(FormatMessage("Reserved keyword '%s'", {name}), position,
                          kReservedKeywordCode);
   }
-  if (Symbol* existing = scope.Find(name, hash)) {
+  if (Symbol* existing = scope.Find(name, key)) {
     if ((create_flags & kCreateQuietIfExisting) == 0) {
       diagnostics.ReportAt(FormatMessage("duplicate identifier '%fs'", {name}), position,
                            kDuplicateIdentifierCode);
     }
     return {existing, true};
   }
-  Symbol* symbol = &scope.Insert(name, hash);
+  Symbol* symbol = &scope.Insert(name, key);
   symbol->is_global = (create_flags & kCreateGlobal) != 0;
   symbol->debug_file = compilation_.lexer.token().debug_file;
   symbol->file = position.file;
@@ -157,20 +157,20 @@ Symbol* Symbols::DefineConstantSymbol(std::string_view name, int32_t value) {
 }
 
 Symbol* Symbols::FindInScope(SymbolScope& scope, std::string_view name) {
-  return FindInScope(scope, name, SymbolScope::HashName(name));
+  return FindInScope(scope, name, MakeNameKey(name));
 }
 
-Symbol* Symbols::FindInScope(SymbolScope& scope, std::string_view name, uint32_t hash) {
-  Symbol* symbol = scope.Find(name, hash);
+Symbol* Symbols::FindInScope(SymbolScope& scope, std::string_view name, const NameKey& key) {
+  Symbol* symbol = scope.Find(name, key);
   if (symbol != nullptr && mark_usage_) symbol->flags |= SymbolFlags::kUsed;
   return symbol;
 }
 
 Symbol* Symbols::SymbolFind(std::string_view name) {
-  // Both scopes hash the name alike.
-  const uint32_t hash = SymbolScope::HashName(name);
-  if (Symbol* local = FindInScope(local_, name, hash)) return local;
-  return FindInScope(global_, name, hash);
+  // One key serves both scopes.
+  const NameKey key = MakeNameKey(name);
+  if (Symbol* local = FindInScope(local_, name, key)) return local;
+  return FindInScope(global_, name, key);
 }
 
 Symbol* Symbols::SymbolFindMember(bool mark) {

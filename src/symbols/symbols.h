@@ -74,7 +74,7 @@ class Symbols {
   Symbol* SymbolFindMember(bool mark);
   // Whether the name is a built-in command visible in the current mode.
   bool BuiltinFind(std::string_view name) const {
-    return BuiltinFind(name, SymbolScope::HashName(name));
+    return BuiltinFind(name, MakeNameKey(name).hash);
   }
 
   // Offsets of Main, WhenLoaded, WhenPurged and MainMenu; -1 when undefined.
@@ -111,10 +111,10 @@ class Symbols {
       note_variable = [](const Symbol&, std::string_view, bool) {};
 
  private:
-  // The hash is the name's SymbolScope::HashName.
+  // The hash is the name's MakeNameKey hash.
   bool BuiltinFind(std::string_view name, uint32_t hash) const;
-  // The hash is the name's SymbolScope::HashName.
-  Symbol* FindInScope(SymbolScope& scope, std::string_view name, uint32_t hash);
+  // The key is the name's MakeNameKey.
+  Symbol* FindInScope(SymbolScope& scope, std::string_view name, const NameKey& key);
   void CreatePredefinedSymbols();
   void ReportReservedUnlessIdentifier(const Token& token);
   void CloseSymbols(const SymbolScope& scope, std::string_view prefix, bool global);

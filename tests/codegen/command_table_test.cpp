@@ -401,7 +401,7 @@ TEST_P(CommandLookupTest, FindsVisibleCommandsIgnoringCase) {
     EXPECT_EQ(found->name, c.found);
   }
   // The symbol table hands in the hash it has made already.
-  EXPECT_EQ(FindBuiltinCommand(c.name, HashNameIgnoringCase(c.name), c.internal_mode), found);
+  EXPECT_EQ(FindBuiltinCommand(c.name, MakeNameKey(c.name).hash, c.internal_mode), found);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -87,7 +87,9 @@ class SymbolScopeFindTest : public testing::TestWithParam<FindCase> {};
 
 TEST_P(SymbolScopeFindTest, FindsOnlyNamesEqualIgnoringLetterCase) {
   SymbolScope scope;
-  for (const char* name : {"total", "Buf", "MaxInt", "a[", "x_y", "\xe9t\xe9", "q", "w2"}) {
+  for (const char* name :
+       {"total", "Buf", "MaxInt", "a[", "x_y", "\xe9t\xe9", "q", "w2", "SixteenLetters16",
+        "Seventeen_Letters", "a_Rather_Long_Name_1_of_Ours"}) {
     scope.Insert(name);
   }
   const FindCase& c = GetParam();
@@ -97,23 +99,29 @@ TEST_P(SymbolScopeFindTest, FindsOnlyNamesEqualIgnoringLetterCase) {
   } else {
     ASSERT_NE(symbol, nullptr) << c.query;
     EXPECT_EQ(symbol->name, c.found);
-    EXPECT_EQ(scope.Find(c.query, SymbolScope::HashName(c.query)), symbol);
+    EXPECT_EQ(scope.Find(c.query, MakeNameKey(c.query)), symbol);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SymbolScopeFindTest,
-    testing::Values(FindCase{"total", "total"}, FindCase{"TOTAL", "total"},
-                    FindCase{"ToTaL", "total"}, FindCase{"buf", "Buf"},
-                    FindCase{"MAXINT", "MaxInt"}, FindCase{"A[", "a["}, FindCase{"X_Y", "x_y"},
-                    FindCase{"Q", "q"}, FindCase{"W2", "w2"},
-                    // Only letters fold: "[" is not "{", "_" is not DEL, bytes from
-                    // 128 stay as they are.
-                    FindCase{"a{", nullptr}, FindCase{"x\x7fy", nullptr},
-                    FindCase{"\xc9T\xc9", nullptr}, FindCase{"\xe9T\xe9", "\xe9t\xe9"},
-                    // Prefixes and extensions are other names.
-                    FindCase{"tota", nullptr}, FindCase{"totals", nullptr}, FindCase{"", nullptr},
-                    FindCase{"w", nullptr}, FindCase{"w22", nullptr}));
+    testing::Values(
+        FindCase{"total", "total"}, FindCase{"TOTAL", "total"}, FindCase{"ToTaL", "total"},
+        FindCase{"buf", "Buf"}, FindCase{"MAXINT", "MaxInt"}, FindCase{"A[", "a["},
+        FindCase{"X_Y", "x_y"}, FindCase{"Q", "q"}, FindCase{"W2", "w2"},
+        // Only letters fold: "[" is not "{", "_" is not DEL, bytes from
+        // 128 stay as they are.
+        FindCase{"a{", nullptr}, FindCase{"x\x7fy", nullptr}, FindCase{"\xc9T\xc9", nullptr},
+        FindCase{"\xe9T\xe9", "\xe9t\xe9"},
+        // Prefixes and extensions are other names.
+        FindCase{"tota", nullptr}, FindCase{"totals", nullptr}, FindCase{"", nullptr},
+        FindCase{"w", nullptr}, FindCase{"w22", nullptr},
+        // Long names, alike at both ends.
+        FindCase{"SIXTEENLETTERS16", "SixteenLetters16"}, FindCase{"SixteenLetters_16", nullptr},
+        FindCase{"seventeen_letters", "Seventeen_Letters"}, FindCase{"Seventeen-Letters", nullptr},
+        FindCase{"A_RATHER_LONG_NAME_1_OF_OURS", "a_Rather_Long_Name_1_of_Ours"},
+        FindCase{"a_Rather_Long_Name_2_of_Ours", nullptr},
+        FindCase{"a_Rather_Long_Name_of_Ours", nullptr}));
 
 TEST(SymbolScopeTest, WalksInNameOrderWhateverTheDeclarationOrder) {
   SymbolScope scope;
