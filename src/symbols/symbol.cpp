@@ -17,9 +17,8 @@ SymbolScope::SymbolScope() { ResetSlots(kInitialSlotBits); }
 
 Symbol& SymbolScope::Insert(std::string_view name, const NameKey& key) {
   if (2 * (symbols_.size() + 1) > slots_.size()) Grow();
-  const size_t mask = slots_.size() - 1;
   size_t i = SpreadHash(key.hash, slot_bits_);
-  while (slots_[i].symbol != nullptr && !Matches(slots_[i], name, key)) i = (i + 1) & mask;
+  while (slots_[i].symbol != nullptr && !Matches(slots_[i], name, key)) i = (i + 1) & slot_mask_;
   Symbol* symbol = NewSymbol();
   symbol->name.assign(name);
   if (slots_[i].symbol == nullptr) slots_[i] = {key, symbol};
@@ -27,16 +26,13 @@ Symbol& SymbolScope::Insert(std::string_view name, const NameKey& key) {
   return *symbol;
 }
 
-Symbol* SymbolScope::NewSymbol() {
-  if (next_chunk_ < chunks_.size() && next_cell_ == ChunkCells(next_chunk_)) {
-    ++next_chunk_;
-    next_cell_ = 0;
-  }
-  if (next_chunk_ == chunks_.size()) {
-    chunks_.push_back(std::make_unique_for_overwrite<Cell[]>(ChunkCells(next_chunk_)));
-  }
-  Cell& cell = chunks_[next_chunk_][next_cell_++];
-  return std::construct_at(reinterpret_cast<Symbol*>(cell.bytes));
+void SymbolScope::TakeNextChunk() {
+  const size_t cells = ChunkCells(next_chunk_);
+  if (next_chunk_ == chunks_.size())
+    chunks_.push_back(std::make_unique_for_overwrite<Cell[]>(cells));
+  free_cell_ = chunks_[next_chunk_].get();
+  chunk_end_ = free_cell_ + cells;
+  ++next_chunk_;
 }
 
 size_t SymbolScope::ChunkCells(size_t chunk) {
@@ -48,7 +44,8 @@ void SymbolScope::DestroySymbols() {
   for (Symbol* symbol : symbols_) std::destroy_at(symbol);
   symbols_.clear();
   next_chunk_ = 0;
-  next_cell_ = 0;
+  free_cell_ = nullptr;
+  chunk_end_ = nullptr;
 }
 
 SymbolScope::~SymbolScope() { DestroySymbols(); }
@@ -56,11 +53,10 @@ SymbolScope::~SymbolScope() { DestroySymbols(); }
 void SymbolScope::Grow() {
   std::vector<Slot> old = std::move(slots_);
   ResetSlots(slot_bits_ + 1);
-  const size_t mask = slots_.size() - 1;
   for (const Slot& slot : old) {
     if (slot.symbol == nullptr) continue;
     size_t i = SpreadHash(slot.key.hash, slot_bits_);
-    while (slots_[i].symbol != nullptr) i = (i + 1) & mask;
+    while (slots_[i].symbol != nullptr) i = (i + 1) & slot_mask_;
     slots_[i] = slot;
   }
 }
@@ -68,6 +64,7 @@ void SymbolScope::Grow() {
 void SymbolScope::ResetSlots(int bits) {
   slots_.assign(size_t{1} << bits, Slot{});
   slot_bits_ = bits;
+  slot_mask_ = slots_.size() - 1;
 }
 
 void SymbolScope::Clear() {

@@ -179,7 +179,11 @@ class SymbolScope {
   void Grow();
   void ResetSlots(int bits);
   static void SortByName(std::vector<Symbol*>& symbols);
-  Symbol* NewSymbol();
+  Symbol* NewSymbol() {
+    if (free_cell_ == chunk_end_) TakeNextChunk();
+    return std::construct_at(reinterpret_cast<Symbol*>((free_cell_++)->bytes));
+  }
+  void TakeNextChunk();
   static size_t ChunkCells(size_t chunk);
   void DestroySymbols();
 
@@ -187,13 +191,15 @@ class SymbolScope {
   // power of two.
   std::vector<Slot> slots_;
   int slot_bits_ = 0;
+  size_t slot_mask_ = 0;  // the size less one, kept for the probes
   std::vector<Symbol*> symbols_;
   // The symbols live in chunks that never move and that a cleared scope
   // fills again, sparing the allocator a call per symbol; the next symbol
-  // goes into cell next_cell_ of chunk next_chunk_.
+  // goes into free_cell_, before chunk_end_ of the chunk in use.
   std::vector<std::unique_ptr<Cell[]>> chunks_;
   size_t next_chunk_ = 0;
-  size_t next_cell_ = 0;
+  Cell* free_cell_ = nullptr;
+  Cell* chunk_end_ = nullptr;
 };
 
 inline Symbol::Symbol() = default;
@@ -201,8 +207,7 @@ inline Symbol::~Symbol() = default;
 
 // Inline: every use of a name looks it up.
 inline Symbol* SymbolScope::Find(std::string_view name, const NameKey& key) const {
-  const size_t mask = slots_.size() - 1;
-  for (size_t i = SpreadHash(key.hash, slot_bits_);; i = (i + 1) & mask) {
+  for (size_t i = SpreadHash(key.hash, slot_bits_);; i = (i + 1) & slot_mask_) {
     const Slot& slot = slots_[i];
     if (slot.symbol == nullptr) return nullptr;
     if (Matches(slot, name, key)) return slot.symbol;
