@@ -33,6 +33,13 @@ constexpr int32_t kBackgroundFactor = 16;
 // Pending reference ids count down from -4; -1 means "not known yet".
 bool IsPendingId(int32_t offset) { return offset < -1; }
 
+// Such a symbol needs no usage warning; most are, so they are told apart
+// before the call.
+bool UsedAndGivenValue(const Symbol& symbol) {
+  constexpr uint32_t kBoth = SymbolFlags::kUsed | SymbolFlags::kHasValue;
+  return (symbol.flags & kBoth) == kBoth;
+}
+
 void PutWord(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
   bytes[at] = static_cast<uint8_t>(value & 0xff);
   bytes[at + 1] = static_cast<uint8_t>((value >> 8) & 0xff);
@@ -245,7 +252,9 @@ void Symbols::CloseSymbols(const SymbolScope& scope, std::string_view prefix, bo
   for (size_t i = 0; i < scope.symbols().size(); ++i) {
     const Symbol& symbol = *scope.symbols()[i];
     // The qualified name is only built for the few symbols that need it.
-    if (!symbol.Has(SymbolFlags::kKnown) && !in_forward) WarnAboutUsage(symbol, prefix);
+    if (!symbol.Has(SymbolFlags::kKnown) && !in_forward && !UsedAndGivenValue(symbol)) {
+      WarnAboutUsage(symbol, prefix);
+    }
     if (symbol.type == SymbolType::kRegister && symbol.members != nullptr) {
       CloseSymbols(*symbol.members, std::string(prefix) + symbol.name + ".", global);
     }
