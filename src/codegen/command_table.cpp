@@ -885,4 +885,8 @@ const BuiltinCommand* FindBuiltinCommand(std::string_view name, bool internal_mo
   return kIndex.Find(name, internal_mode);
 }
 
+const BuiltinCommand* FindBuiltinCommand(std::string_view name, uint32_t hash, bool internal_mode) {
+  return kIndex.Find(name, hash, internal_mode);
+}
+
 }  // namespace zu32

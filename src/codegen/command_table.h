@@ -99,5 +99,7 @@ const BuiltinNameIndex<BuiltinCommand>& BuiltinCommandIndex();
 
 // A command visible in the current mode, or null.
 const BuiltinCommand* FindBuiltinCommand(std::string_view name, bool internal_mode);
+// The hash is the name's MakeNameKey hash, which the symbol table has.
+const BuiltinCommand* FindBuiltinCommand(std::string_view name, uint32_t hash, bool internal_mode);
 
 }  // namespace zu32

@@ -48,8 +48,12 @@ class BuiltinNameIndex {
   // Hidden records exist only for sources in internal mode; a leading "_"
   // marks a built-in constant, never one of these names.
   constexpr const Record* Find(std::string_view name, bool internal_mode) const {
+    return Find(name, MakeNameKey(name).hash, internal_mode);
+  }
+  // The hash is the name's MakeNameKey hash, for callers that have it.
+  constexpr const Record* Find(std::string_view name, uint32_t hash, bool internal_mode) const {
     if (name.empty() || name[0] == '_') return nullptr;
-    const Record* found = Lookup(name);
+    const Record* found = Lookup(name, hash);
     if (found != nullptr && found->hidden && !internal_mode) return nullptr;
     return found;
   }
@@ -71,14 +75,14 @@ class BuiltinNameIndex {
     if (table_.size() > kSlots / 2) throw std::length_error("too many names for the slots");
     slots_.fill(kFree);
     for (size_t row = 0; row < table_.size(); ++row) {
-      size_t slot = SpreadHash(HashNameIgnoringCase(table_[row].name), kSlotBits);
+      size_t slot = SpreadHash(MakeNameKey(table_[row].name).hash, kSlotBits);
       while (slots_[slot] != kFree) slot = (slot + 1) % kSlots;
       slots_[slot] = static_cast<uint16_t>(row);
     }
   }
 
-  constexpr const Record* Lookup(std::string_view name) const {
-    size_t slot = SpreadHash(HashNameIgnoringCase(name), kSlotBits);
+  constexpr const Record* Lookup(std::string_view name, uint32_t hash) const {
+    size_t slot = SpreadHash(hash, kSlotBits);
     for (; slots_[slot] != kFree; slot = (slot + 1) % kSlots) {
       const Record& record = table_[slots_[slot]];
       if (EqualNamesIgnoringCase(record.name, name)) return &record;

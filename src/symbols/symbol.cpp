@@ -2,70 +2,75 @@
 
 #include <algorithm>
 #include <bit>
+#include <memory>
 
 #include "source/text.h"
 
 namespace zu32 {
-
-Symbol::Symbol() = default;
-Symbol::~Symbol() = default;
 
 int CompareSymbolNames(std::string_view a, std::string_view b) {
   // The shared helper gives the sign of b relative to a.
   return -CompareTextIgnoringCase(a, b);
 }
 
-size_t SymbolScope::FirstSlot(uint32_t hash) const { return SpreadHash(hash, slot_bits_); }
+SymbolScope::SymbolScope() { ResetSlots(kInitialSlotBits); }
 
-Symbol* SymbolScope::Find(std::string_view name, uint32_t hash) const {
-  if (slots_.empty()) return nullptr;
-  const size_t mask = slots_.size() - 1;
-  for (size_t i = FirstSlot(hash);; i = (i + 1) & mask) {
-    const Slot& slot = slots_[i];
-    if (slot.symbol == nullptr) return nullptr;
-    if (slot.hash == hash && EqualNamesIgnoringCase(slot.symbol->name, name)) return slot.symbol;
-  }
-}
-
-Symbol& SymbolScope::Insert(std::unique_ptr<Symbol> symbol, uint32_t hash) {
+Symbol& SymbolScope::Insert(std::string_view name, const NameKey& key) {
   if (2 * (symbols_.size() + 1) > slots_.size()) Grow();
-  const size_t mask = slots_.size() - 1;
-  size_t i = FirstSlot(hash);
-  while (slots_[i].symbol != nullptr) {
-    const Slot& slot = slots_[i];
-    if (slot.hash == hash && EqualNamesIgnoringCase(slot.symbol->name, symbol->name)) break;
-    i = (i + 1) & mask;
-  }
-  if (slots_[i].symbol == nullptr) slots_[i] = {hash, symbol.get()};
-  symbols_.push_back(std::move(symbol));
-  return *symbols_.back();
+  size_t i = SpreadHash(key.hash, slot_bits_);
+  while (slots_[i].symbol != nullptr && !Matches(slots_[i], name, key)) i = (i + 1) & slot_mask_;
+  Symbol* symbol = NewSymbol();
+  symbol->name.assign(name);
+  if (slots_[i].symbol == nullptr) slots_[i] = {key, symbol};
+  symbols_.push_back(symbol);
+  return *symbol;
 }
+
+void SymbolScope::TakeNextChunk() {
+  const size_t cells = ChunkCells(next_chunk_);
+  if (next_chunk_ == chunks_.size())
+    chunks_.push_back(std::make_unique_for_overwrite<Cell[]>(cells));
+  free_cell_ = chunks_[next_chunk_].get();
+  chunk_end_ = free_cell_ + cells;
+  ++next_chunk_;
+}
+
+size_t SymbolScope::ChunkCells(size_t chunk) {
+  // Small scopes (register members, most procedures) stay small.
+  return std::min(kFirstChunkCells << std::min<size_t>(chunk, 8), kLargestChunkCells);
+}
+
+void SymbolScope::DestroySymbols() {
+  for (Symbol* symbol : symbols_) std::destroy_at(symbol);
+  symbols_.clear();
+  next_chunk_ = 0;
+  free_cell_ = nullptr;
+  chunk_end_ = nullptr;
+}
+
+SymbolScope::~SymbolScope() { DestroySymbols(); }
 
 void SymbolScope::Grow() {
-  if (slots_.empty()) {
-    // A cleared scope starts small again, in the memory it had.
-    ResetSlots(kInitialSlots);
-    return;
-  }
   std::vector<Slot> old = std::move(slots_);
-  ResetSlots(2 * old.size());
-  const size_t mask = slots_.size() - 1;
+  ResetSlots(slot_bits_ + 1);
   for (const Slot& slot : old) {
     if (slot.symbol == nullptr) continue;
-    size_t i = FirstSlot(slot.hash);
-    while (slots_[i].symbol != nullptr) i = (i + 1) & mask;
+    size_t i = SpreadHash(slot.key.hash, slot_bits_);
+    while (slots_[i].symbol != nullptr) i = (i + 1) & slot_mask_;
     slots_[i] = slot;
   }
 }
 
-void SymbolScope::ResetSlots(size_t size) {
-  slots_.assign(size, Slot{});
-  slot_bits_ = std::countr_zero(size);
+void SymbolScope::ResetSlots(int bits) {
+  slots_.assign(size_t{1} << bits, Slot{});
+  slot_bits_ = bits;
+  slot_mask_ = slots_.size() - 1;
 }
 
 void SymbolScope::Clear() {
-  slots_.clear();
-  symbols_.clear();
+  // A cleared scope starts small again, in the memory it had.
+  ResetSlots(kInitialSlotBits);
+  DestroySymbols();
 }
 
 void SymbolScope::SortByName(std::vector<Symbol*>& symbols) {

@@ -2,6 +2,7 @@
 // indexed by name without regard to case, in declaration order.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -68,6 +69,7 @@ struct ParameterDescriptor {
 class SymbolScope;
 
 struct Symbol {
+  // Defined below, where SymbolScope is complete.
   Symbol();
   ~Symbol();
   Symbol(const Symbol&) = delete;
@@ -117,24 +119,26 @@ int CompareSymbolNames(std::string_view a, std::string_view b);
 // index is a hash table and the walk sorts when it is asked for.
 class SymbolScope {
  public:
-  static uint32_t HashName(std::string_view name) { return HashNameIgnoringCase(name); }
+  SymbolScope();
+  ~SymbolScope();
+  SymbolScope(const SymbolScope&) = delete;
+  SymbolScope& operator=(const SymbolScope&) = delete;
 
-  Symbol* Find(std::string_view name) const { return Find(name, HashName(name)); }
-  // The hash is the name's HashName, for callers that look in several scopes.
-  Symbol* Find(std::string_view name, uint32_t hash) const;
-  // Links a symbol whose name is not in the scope yet. Should the name be
-  // there, the earlier symbol keeps it: the new one is only owned.
-  Symbol& Insert(std::unique_ptr<Symbol> symbol) {
-    const uint32_t hash = HashName(symbol->name);
-    return Insert(std::move(symbol), hash);
-  }
-  // The hash is the name's HashName.
-  Symbol& Insert(std::unique_ptr<Symbol> symbol, uint32_t hash);
+  Symbol* Find(std::string_view name) const { return Find(name, MakeNameKey(name)); }
+  // The key is the name's MakeNameKey, for callers that look in several
+  // scopes.
+  Symbol* Find(std::string_view name, const NameKey& key) const;
+  // A new symbol of the name, otherwise default, owned by the scope. Should
+  // the name be there already, the earlier symbol keeps it: the new one is
+  // only owned.
+  Symbol& Insert(std::string_view name) { return Insert(name, MakeNameKey(name)); }
+  // The key is the name's MakeNameKey.
+  Symbol& Insert(std::string_view name, const NameKey& key);
   void Clear();
   bool empty() const { return symbols_.empty(); }
 
   // Declaration order.
-  const std::vector<std::unique_ptr<Symbol>>& symbols() const { return symbols_; }
+  const std::vector<Symbol*>& symbols() const { return symbols_; }
 
   // Visits, in ascending name order (CompareSymbolNames), every symbol that
   // `keep` accepts. Only those are sorted, which keeps a walk for the few
@@ -154,22 +158,60 @@ class SymbolScope {
   }
 
  private:
+  // The key sits in the slot so that a probe need not reach the symbol.
   struct Slot {
-    uint32_t hash = 0;
+    NameKey key;
     Symbol* symbol = nullptr;  // null for a free slot
   };
-  static constexpr size_t kInitialSlots = 16;
+  static constexpr int kInitialSlotBits = 4;
 
-  size_t FirstSlot(uint32_t hash) const;
+  // Room for one symbol, constructed only when handed out.
+  struct alignas(Symbol) Cell {
+    std::byte bytes[sizeof(Symbol)];
+  };
+  static constexpr size_t kFirstChunkCells = 8;
+  static constexpr size_t kLargestChunkCells = 256;
+
+  static bool Matches(const Slot& slot, std::string_view name, const NameKey& key) {
+    return slot.key == key &&
+           (key.PacksWholeName() || EqualNamesIgnoringCase(slot.symbol->name, name));
+  }
   void Grow();
-  void ResetSlots(size_t size);
+  void ResetSlots(int bits);
   static void SortByName(std::vector<Symbol*>& symbols);
+  Symbol* NewSymbol() {
+    if (free_cell_ == chunk_end_) TakeNextChunk();
+    return std::construct_at(reinterpret_cast<Symbol*>((free_cell_++)->bytes));
+  }
+  void TakeNextChunk();
+  static size_t ChunkCells(size_t chunk);
+  void DestroySymbols();
 
   // Open addressing with linear probing, at most half full; the size is a
   // power of two.
   std::vector<Slot> slots_;
   int slot_bits_ = 0;
-  std::vector<std::unique_ptr<Symbol>> symbols_;
+  size_t slot_mask_ = 0;  // the size less one, kept for the probes
+  std::vector<Symbol*> symbols_;
+  // The symbols live in chunks that never move and that a cleared scope
+  // fills again, sparing the allocator a call per symbol; the next symbol
+  // goes into free_cell_, before chunk_end_ of the chunk in use.
+  std::vector<std::unique_ptr<Cell[]>> chunks_;
+  size_t next_chunk_ = 0;
+  Cell* free_cell_ = nullptr;
+  Cell* chunk_end_ = nullptr;
 };
+
+inline Symbol::Symbol() = default;
+inline Symbol::~Symbol() = default;
+
+// Inline: every use of a name looks it up.
+inline Symbol* SymbolScope::Find(std::string_view name, const NameKey& key) const {
+  for (size_t i = SpreadHash(key.hash, slot_bits_);; i = (i + 1) & slot_mask_) {
+    const Slot& slot = slots_[i];
+    if (slot.symbol == nullptr) return nullptr;
+    if (Matches(slot, name, key)) return slot.symbol;
+  }
+}
 
 }  // namespace zu32

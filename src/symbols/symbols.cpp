@@ -33,6 +33,13 @@ constexpr int32_t kBackgroundFactor = 16;
 // Pending reference ids count down from -4; -1 means "not known yet".
 bool IsPendingId(int32_t offset) { return offset < -1; }
 
+// Such a symbol needs no usage warning; most are, so they are told apart
+// before the call.
+bool UsedAndGivenValue(const Symbol& symbol) {
+  constexpr uint32_t kBoth = SymbolFlags::kUsed | SymbolFlags::kHasValue;
+  return (symbol.flags & kBoth) == kBoth;
+}
+
 void PutWord(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
   bytes[at] = static_cast<uint8_t>(value & 0xff);
   bytes[at + 1] = static_cast<uint8_t>((value >> 8) & 0xff);
@@ -46,9 +53,6 @@ void AppendWord(std::vector<uint8_t>& bytes, uint32_t value) {
 }  // namespace
 
 Symbols::Symbols(Compilation& compilation) : compilation_(compilation) {
-  find_builtin_command = [](std::string_view name, bool internal_mode) {
-    return FindBuiltinCommand(name, internal_mode) != nullptr;
-  };
   resolve_references_here = [this](int32_t pending_id) {
     compilation_.fixups.ResolveReference(pending_id, compilation_.code_buffer.code_size());
   };
@@ -76,34 +80,34 @@ void Symbols::CreatePredefinedSymbols() {
   }
 }
 
-bool Symbols::BuiltinFind(std::string_view name) const {
+bool Symbols::BuiltinFind(std::string_view name, uint32_t hash) const {
   if (!name.empty() && name.front() == '_') return false;
-  return find_builtin_command(name, compilation_.internal_mode);
+  if (find_builtin_command) return find_builtin_command(name, compilation_.internal_mode);
+  return FindBuiltinCommand(name, hash, compilation_.internal_mode) != nullptr;
 }
 
 SymbolCreateResult Symbols::SymbolCreate(SymbolScope& scope, std::string_view name,
                                          uint32_t create_flags, const SourcePosition& position) {
   Diagnostics& diagnostics = compilation_.diagnostics;
-  if (BuiltinFind(name)) {
+  const NameKey key = MakeNameKey(name);
+  if (BuiltinFind(name, key.hash)) {
     diagnostics.ReportAt(FormatMessage("Reserved keyword '%s'", {name}), position,
                          kReservedKeywordCode);
   }
-  const uint32_t hash = SymbolScope::HashName(name);
-  if (Symbol* existing = scope.Find(name, hash)) {
+  if (Symbol* existing = scope.Find(name, key)) {
     if ((create_flags & kCreateQuietIfExisting) == 0) {
       diagnostics.ReportAt(FormatMessage("duplicate identifier '%fs'", {name}), position,
                            kDuplicateIdentifierCode);
     }
     return {existing, true};
   }
-  auto symbol = std::make_unique<Symbol>();
+  Symbol* symbol = &scope.Insert(name, key);
   symbol->is_global = (create_flags & kCreateGlobal) != 0;
   symbol->debug_file = compilation_.lexer.token().debug_file;
   symbol->file = position.file;
   symbol->line = position.line;
   symbol->column = position.column;
-  symbol->name.assign(name);
-  return {&scope.Insert(std::move(symbol), hash), false};
+  return {symbol, false};
 }
 
 void Symbols::ReportReservedUnlessIdentifier(const Token& token) {
@@ -160,20 +164,20 @@ Symbol* Symbols::DefineConstantSymbol(std::string_view name, int32_t value) {
 }
 
 Symbol* Symbols::FindInScope(SymbolScope& scope, std::string_view name) {
-  return FindInScope(scope, name, SymbolScope::HashName(name));
+  return FindInScope(scope, name, MakeNameKey(name));
 }
 
-Symbol* Symbols::FindInScope(SymbolScope& scope, std::string_view name, uint32_t hash) {
-  Symbol* symbol = scope.Find(name, hash);
+Symbol* Symbols::FindInScope(SymbolScope& scope, std::string_view name, const NameKey& key) {
+  Symbol* symbol = scope.Find(name, key);
   if (symbol != nullptr && mark_usage_) symbol->flags |= SymbolFlags::kUsed;
   return symbol;
 }
 
 Symbol* Symbols::SymbolFind(std::string_view name) {
-  // Both scopes hash the name alike.
-  const uint32_t hash = SymbolScope::HashName(name);
-  if (Symbol* local = FindInScope(local_, name, hash)) return local;
-  return FindInScope(global_, name, hash);
+  // One key serves both scopes.
+  const NameKey key = MakeNameKey(name);
+  if (Symbol* local = FindInScope(local_, name, key)) return local;
+  return FindInScope(global_, name, key);
 }
 
 Symbol* Symbols::SymbolFindMember(bool mark) {
@@ -248,7 +252,9 @@ void Symbols::CloseSymbols(const SymbolScope& scope, std::string_view prefix, bo
   for (size_t i = 0; i < scope.symbols().size(); ++i) {
     const Symbol& symbol = *scope.symbols()[i];
     // The qualified name is only built for the few symbols that need it.
-    if (!symbol.Has(SymbolFlags::kKnown) && !in_forward) WarnAboutUsage(symbol, prefix);
+    if (!symbol.Has(SymbolFlags::kKnown) && !in_forward && !UsedAndGivenValue(symbol)) {
+      WarnAboutUsage(symbol, prefix);
+    }
     if (symbol.type == SymbolType::kRegister && symbol.members != nullptr) {
       CloseSymbols(*symbol.members, std::string(prefix) + symbol.name + ".", global);
     }

@@ -73,7 +73,9 @@ class Symbols {
   // to the member named after it, which is left as the current token.
   Symbol* SymbolFindMember(bool mark);
   // Whether the name is a built-in command visible in the current mode.
-  bool BuiltinFind(std::string_view name) const;
+  bool BuiltinFind(std::string_view name) const {
+    return BuiltinFind(name, MakeNameKey(name).hash);
+  }
 
   // Offsets of Main, WhenLoaded, WhenPurged and MainMenu; -1 when undefined.
   std::array<int32_t, 4> EntryPoints() const;
@@ -98,7 +100,9 @@ class Symbols {
   bool in_public = false;
 
   // Seams to the parts that own the tables involved, so tests can stand in
-  // for them. Names a built-in command (hidden ones only in internal mode).
+  // for them. Names a built-in command (hidden ones only in internal mode);
+  // when empty, the command table is asked directly, which every declaration
+  // does.
   std::function<bool(std::string_view name, bool internal_mode)> find_builtin_command;
   // Resolves every reference to the pending id to the current code offset.
   std::function<void(int32_t pending_id)> resolve_references_here;
@@ -107,8 +111,10 @@ class Symbols {
       note_variable = [](const Symbol&, std::string_view, bool) {};
 
  private:
-  // The hash is the name's SymbolScope::HashName.
-  Symbol* FindInScope(SymbolScope& scope, std::string_view name, uint32_t hash);
+  // The hash is the name's MakeNameKey hash.
+  bool BuiltinFind(std::string_view name, uint32_t hash) const;
+  // The key is the name's MakeNameKey.
+  Symbol* FindInScope(SymbolScope& scope, std::string_view name, const NameKey& key);
   void CreatePredefinedSymbols();
   void ReportReservedUnlessIdentifier(const Token& token);
   void CloseSymbols(const SymbolScope& scope, std::string_view prefix, bool global);

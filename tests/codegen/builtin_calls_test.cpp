@@ -271,13 +271,11 @@ TEST_F(CallTest, CheckTypeClassComparesTheClassBits) {
 TEST_F(CallTest, RegisterMemberIsAVariableArgument) {
   Symbol& record = *compilation.symbols.SymbolFind("R");
   record.members = std::make_unique<SymbolScope>();
-  auto member = std::make_unique<Symbol>();
-  member->name = "x";
-  member->kind = SymbolKind::kVariable;
-  member->type = SymbolType::kInteger;
-  member->is_global = true;
-  member->offset = 0x24;
-  Symbol& x = record.members->Insert(std::move(member));
+  Symbol& x = record.members->Insert("x");
+  x.kind = SymbolKind::kVariable;
+  x.type = SymbolType::kInteger;
+  x.is_global = true;
+  x.offset = 0x24;
   CallBuiltin("Ofs(R.x)");
   EXPECT_EQ(EmittedHex(), "ae 24 00 a0 f9 32");
   EXPECT_EQ(x.flags & kGivenValue, kGivenValue);

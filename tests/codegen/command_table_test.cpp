@@ -400,6 +400,8 @@ TEST_P(CommandLookupTest, FindsVisibleCommandsIgnoringCase) {
     ASSERT_NE(found, nullptr) << c.name;
     EXPECT_EQ(found->name, c.found);
   }
+  // The symbol table hands in the hash it has made already.
+  EXPECT_EQ(FindBuiltinCommand(c.name, MakeNameKey(c.name).hash, c.internal_mode), found);
 }
 
 INSTANTIATE_TEST_SUITE_P(

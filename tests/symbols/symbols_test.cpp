@@ -219,6 +219,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReservedNameTest,
                                          // A leading underscore never names a command.
                                          ReservedCase{"_message", true, false}));
 
+// Without a stand-in the command table itself is asked.
+TEST_F(SymbolsTest, TheCommandTableReservesItsVisibleNames) {
+  f.compilation.internal_mode = false;
+  auto exit = f.RunUntilExit([&] {
+    Create(ScopeId::kLocal, "GetData", 1, 2);
+    Create(ScopeId::kLocal, "zoomWINDOW", 3, 4);
+  });
+  EXPECT_EQ(exit, 2);
+  EXPECT_EQ(f.Output(), "Error   2342  (3,4)      Reserved keyword 'zoomWINDOW'\n");
+}
+
 TEST_F(SymbolsTest, ReservedNameIsStillCreatedAtReportLevelOne) {
   symbols().find_builtin_command = [](std::string_view name, bool) { return name == "Message"; };
   diagnostics().set_report_level(1);
@@ -417,7 +428,7 @@ TEST_F(SymbolsTest, MainRedeclaredAsAMenuIsAnError) {
   Lex("  Main ;");
   Symbol* symbol = symbols().SymbolDeclare(SymbolKind::kMenu, SymbolType::kInteger);
   EXPECT_EQ(f.Output(), "Error   2217  (1,3)      Error in redeclaration of 'Main'\n");
-  EXPECT_EQ(symbol, symbols().global_scope().symbols()[14].get());
+  EXPECT_EQ(symbol, symbols().global_scope().symbols()[14]);
   EXPECT_EQ(symbol->kind, SymbolKind::kProcedure);
   EXPECT_EQ(token().text, ";");
 }
@@ -498,7 +509,7 @@ TEST_F(SymbolsTest, CommandLineSymbolIsAnIntegerConstant) {
   EXPECT_EQ(symbol->flags, 0x1fu);
   EXPECT_EQ(symbol->value, 5);
   EXPECT_TRUE(symbol->is_global);
-  EXPECT_EQ(symbols().global_scope().symbols().back().get(), symbol);
+  EXPECT_EQ(symbols().global_scope().symbols().back(), symbol);
   EXPECT_EQ(symbols().SymbolFind("MYFLAG"), symbol);
 }
 
