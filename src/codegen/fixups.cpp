@@ -327,12 +327,9 @@ bool Fixups::PlanShortJumps(int lowest_origin) {
 void Fixups::PatchPlannedJumps(int body_start) {
   CodeBuffer& code_buffer = compilation_.code_buffer;
   CodeCompactor compactor(code_buffer.mutable_data(), body_start);
-  std::span<const int> planned = removal_.offsets();
-  jumps_.RemoveBytes(removal_, [&](Fixup& record) {
-    if (!IsLive(record)) return;
+  jumps_.RemoveBytesAtRisingOrigins(removal_, [&](Fixup& record, bool made_short) {
     int displacement = record.target - record.origin;
-    auto next = static_cast<size_t>(compactor.removed());
-    if (next < planned.size() && planned[next] == compactor.OldOrigin(record.origin)) {
+    if (made_short) {
       record.kind = ShortJumpOf(record.kind);
       compactor.WriteShort(record.origin, record.kind, displacement);
     } else {

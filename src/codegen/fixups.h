@@ -117,6 +117,12 @@ class FixupTable {
   void RemoveBytes(const ByteRemoval& removal) {
     if (!removal.empty()) RemoveBytes(removal, [](Fixup&) {});
   }
+  // RemoveBytes for a table whose live origins rise strictly and lose
+  // bytes only at live origins: the removals below an origin are then
+  // those passed, without a search. `visit(record, removed_at_origin)` sees
+  // each live record moved, under the same terms as above.
+  template <typename Visit>
+  void RemoveBytesAtRisingOrigins(const ByteRemoval& removal, Visit visit);
   void InvalidateOriginsBetween(int from, int to);
 
  private:
@@ -164,6 +170,24 @@ void FixupTable::RemoveBytes(const ByteRemoval& removal, Visit visit) {
       record.target -= static_cast<int>(removal.CountBelow(record.target, below_origin));
     }
     visit(record);
+  }
+}
+
+template <typename Visit>
+void FixupTable::RemoveBytesAtRisingOrigins(const ByteRemoval& removal, Visit visit) {
+  const int lowest = removal.lowest();
+  std::span<const int> removed = removal.offsets();
+  size_t passed = 0;
+  for (Fixup& record : records_) {
+    if (!record.valid) continue;
+    if (record.target > lowest) {
+      record.target -= static_cast<int>(removal.CountBelow(record.target, passed));
+    }
+    if (record.origin == -1) continue;
+    const bool removed_at_origin = passed < removed.size() && removed[passed] == record.origin;
+    record.origin -= static_cast<int>(passed);
+    passed += removed_at_origin ? 1 : 0;
+    visit(record, removed_at_origin);
   }
 }
 

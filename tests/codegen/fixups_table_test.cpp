@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <random>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "codegen/fixups.h"
@@ -105,6 +106,33 @@ TEST(FixupTableTest, RemovingBytesAtOnceEqualsOneShiftPerByte) {
                                                             {true, kJmp, -1, 10},
                                                             {true, kJmp, 12, -4},
                                                             {true, kJmp, 8, 8}}));
+}
+
+// Live origins rising, bytes removed only at some of them: the same moves
+// as RemoveBytes, each live record visited once, told whether its byte went.
+TEST(FixupTableTest, RemovingBytesAtRisingOriginsEqualsRemovingThemAnyWhere) {
+  const std::vector<Fixup> records{{true, kJmp, 5, 20}, {true, kJmp, -1, 12}, {false, kJmp, 7, 30},
+                                   {true, kJmp, 9, 2},  {true, kJmp, 14, 9},  {true, kJmp, 20, 30},
+                                   {true, kJmp, -1, 4}, {true, kJmp, 25, 14}, {true, kJmp, 30, 40},
+                                   {true, kJmp, 34, 0}};
+  ByteRemoval removal;
+  removal.Set(std::vector<int>{5, 14, 25, 34});
+  FixupTable anywhere;
+  FixupTable at_origins;
+  for (const Fixup& record : records) {
+    anywhere.Add(record);
+    at_origins.Add(record);
+  }
+  anywhere.RemoveBytes(removal);
+  std::vector<std::pair<int, bool>> visited;
+  at_origins.RemoveBytesAtRisingOrigins(removal, [&](Fixup& record, bool removed_at_origin) {
+    visited.emplace_back(record.origin, removed_at_origin);
+  });
+  EXPECT_EQ(FieldsOf(at_origins.records()), FieldsOf(anywhere.records()));
+  EXPECT_EQ(
+      visited,
+      (std::vector<std::pair<int, bool>>{
+          {5, true}, {8, false}, {13, true}, {18, false}, {23, true}, {27, false}, {31, true}}));
 }
 
 // Random runs of every operation against the plain list: the hints must
