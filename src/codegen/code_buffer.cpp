@@ -34,7 +34,7 @@ void CodeBuffer::Allocate() {
     code_.reset(static_cast<uint8_t*>(std::malloc(static_cast<size_t>(request))));
   }
   capacity_ = request;
-  zeroed_ = 0;
+  initialised_ = 0;
   code_size_ = 0;
   last_op_ = -1;
 }
@@ -65,31 +65,23 @@ bool CodeBuffer::EmitBytes(std::string_view bytes) {
 
 void CodeBuffer::DropLastInstruction() {
   if (last_op_ == -1) return;
+  NoteShrinking();
   code_size_ = last_op_;
   last_op_ = -1;
 }
 
-uint8_t* CodeBuffer::ClaimBeyondZeroed(int count) {
-  if (!ZeroUpTo(code_size_ + count)) {
-    ReportTooLong();
-    return nullptr;
-  }
-  uint8_t* at = code_.get() + code_size_;
-  code_size_ += count;
-  return at;
-}
-
-bool CodeBuffer::ZeroUpTo(int end) {
-  if (end > capacity_) return false;
-  constexpr int kStep = 4096;
-  const int new_zeroed = std::min(capacity_, (end + kStep - 1) / kStep * kStep);
-  std::memset(code_.get() + zeroed_, 0, static_cast<size_t>(new_zeroed - zeroed_));
-  zeroed_ = new_zeroed;
-  return true;
+uint8_t* CodeBuffer::ClaimBeyondCapacity() {
+  ReportTooLong();
+  return nullptr;
 }
 
 void CodeBuffer::Rewind(int offset) {
-  if (offset > zeroed_) ZeroUpTo(offset);
+  NoteShrinking();
+  // Beyond the capacity nothing is zeroed; the emitters report from there.
+  if (offset > initialised_ && offset <= capacity_) {
+    std::memset(code_.get() + initialised_, 0, static_cast<size_t>(offset - initialised_));
+    initialised_ = offset;
+  }
   code_size_ = offset;
   last_op_ = -1;
 }

@@ -2,6 +2,7 @@
 // a byte's offset in it is its code offset everywhere else.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -109,28 +110,29 @@ class CodeBuffer {
   // emitters are inline and write through the returned pointer, since they
   // run for every byte of code.
   uint8_t* Claim(int count) {
-    if (code_size_ + count > zeroed_) return ClaimBeyondZeroed(count);
+    if (code_size_ + count > capacity_) return ClaimBeyondCapacity();
     uint8_t* at = code_.get() + code_size_;
     code_size_ += count;
     return at;
   }
-  // An instruction of `size` bytes in one step when it fits the zeroed part:
-  // writes the opcode and returns where the operand goes. Null leaves it to
-  // the byte-wise emitters, so that a full buffer reports as it always did.
+  // An instruction of `size` bytes in one step when it fits: writes the
+  // opcode and returns where the operand goes. Null leaves it to the
+  // byte-wise emitters, so that a full buffer reports as it always did.
   uint8_t* ClaimInstruction(int opcode, int size) {
-    if (code_size_ + size > zeroed_) return nullptr;
+    if (code_size_ + size > capacity_) return nullptr;
     uint8_t* at = code_.get() + code_size_;
     at[0] = static_cast<uint8_t>(opcode);
     last_op_ = code_size_;
     code_size_ += size;
     return at + 1;
   }
-  // Out of the inline path, so that the emitters stay small.
-  [[gnu::cold, gnu::noinline]] uint8_t* ClaimBeyondZeroed(int count);
-  // The buffer is zeroed a few pages at a time as code reaches them, since
-  // every page touched at start-up costs more than a small compile. False
-  // when `end` is past the capacity.
-  bool ZeroUpTo(int end);
+  // Reports "Macro too long"; out of the inline path, so that the emitters
+  // stay small.
+  [[gnu::cold, gnu::noinline]] uint8_t* ClaimBeyondCapacity();
+  // Every claimed byte is written by its emitter, so only bytes a rewind
+  // forward exposes beyond all code ever emitted need zeroing; the buffer
+  // itself is never cleared as a whole.
+  void NoteShrinking() { initialised_ = std::max(initialised_, code_size_); }
   void EmitOperandByte(Opcode opcode, int operand) {
     if (uint8_t* at = ClaimInstruction(ToByte(opcode), 2)) {
       at[0] = static_cast<uint8_t>(operand);
@@ -155,7 +157,9 @@ class CodeBuffer {
   };
   std::unique_ptr<uint8_t[], FreeBytes> code_;
   int capacity_ = 0;
-  int zeroed_ = 0;  // bytes [0, zeroed_) are initialised
+  // Bytes [0, max(initialised_, code_size_)) are written; kept up to date
+  // only when the code shrinks, so that emitting costs nothing for it.
+  int initialised_ = 0;
   int code_size_ = 0;
   int last_op_ = -1;
 };

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "codegen/codegen_fixture.h"
 
@@ -300,8 +301,8 @@ TEST_F(CodegenTest, RewindDiscardsAndForgetsTheLastInstruction) {
   EXPECT_EQ(EmittedHex(), "a4");
 }
 
-// The buffer is zeroed as code reaches it: bytes written across those steps
-// stay as written, and a rewind forward only ever exposes zero bytes.
+// Bytes written stay as written; a rewind forward exposes them again where
+// code once reached, and zero bytes beyond.
 TEST_F(CodegenTest, BytesAcrossTheZeroingStepsStayAsWritten) {
   for (int i = 0; i < 9000; ++i) ASSERT_TRUE(code.EmitByte(i % 251));
   for (int i = 0; i < 9000; ++i) ASSERT_EQ(code.bytes()[static_cast<size_t>(i)], i % 251) << i;
@@ -313,6 +314,17 @@ TEST_F(CodegenTest, RewindingForwardExposesOnlyZeroBytes) {
   ASSERT_EQ(code.code_size(), 10000);
   EXPECT_EQ(code.bytes()[0], 7);
   for (size_t i = 1; i < 10000; ++i) ASSERT_EQ(code.bytes()[i], 0) << i;
+}
+
+TEST_F(CodegenTest, RewindingForwardAfterShrinkingKeepsTheCodeOnceEmitted) {
+  code.EmitOpcode(Opcode::PUSH);
+  code.EmitWord(0x0302);
+  code.Rewind(1);
+  code.EmitLoadInteger(1);
+  code.DropLastInstruction();
+  code.Rewind(5);
+  const std::vector<uint8_t> expected{ToByte(Opcode::PUSH), ToByte(Opcode::LDONE), 3, 0, 0};
+  EXPECT_EQ(std::vector<uint8_t>(code.bytes().begin(), code.bytes().end()), expected);
 }
 
 struct ContextCase {
