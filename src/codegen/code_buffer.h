@@ -67,6 +67,16 @@ class CodeBuffer {
     return ClaimInstruction(opcode, 1) != nullptr || EmitOpcodeSlowly(opcode);
   }
 
+  // An opcode and its word operand when both fit, else nothing: the caller
+  // then takes the byte-wise emitters, whose reports come in their order.
+  bool TryEmitWithWord(int opcode, int word) {
+    uint8_t* at = ClaimInstruction(opcode, 3);
+    if (at == nullptr) return false;
+    at[0] = static_cast<uint8_t>(word);
+    at[1] = static_cast<uint8_t>(word >> 8);
+    return true;
+  }
+
   int LastOpcode() const { return last_op_ == -1 ? -1 : code_[static_cast<size_t>(last_op_)]; }
   void DropLastInstruction();
   void Rewind(int offset);

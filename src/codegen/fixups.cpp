@@ -195,9 +195,13 @@ int Fixups::EmitJump(bool allow_not_folding, int target, int kind) {
   // The jump starts here once an absorbed NOT is gone; a jump arriving here
   // meets the jump actually emitted, so threading decides by that kind.
   int here = code.code_size();
-  code.EmitOpcode(emitted);
-  table.Add(MakeRecord(emitted, code.code_size(), target));
-  code.EmitWord(kJumpPlaceholder);
+  if (code.TryEmitWithWord(emitted, kJumpPlaceholder)) {
+    table.Add(MakeRecord(emitted, here + 1, target));
+  } else {
+    code.EmitOpcode(emitted);
+    table.Add(MakeRecord(emitted, code.code_size(), target));
+    code.EmitWord(kJumpPlaceholder);
+  }
   if (optimising) ThreadJumpsArrivingAt(table, here, emitted, target, code.code_size());
   return target;
 }

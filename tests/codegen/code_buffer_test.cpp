@@ -88,6 +88,19 @@ TEST_F(CodegenTest, GlobalBeyond16BitsIsMacroTooLong) {
   EXPECT_NE(fixture.Output().find("Macro too long"), std::string::npos);
 }
 
+// Up to the last byte of the buffer the whole instruction goes in; beyond
+// it nothing is written and nothing reported, the caller's slow path does.
+TEST_F(CodegenTest, AnInstructionWithAWordGoesInWholeOrNotAtAll) {
+  code.Rewind(code.capacity() - 3);
+  EXPECT_TRUE(code.TryEmitWithWord(0xce, 0x1234));
+  EXPECT_EQ(EmittedHex(code.capacity() - 3), "ce 34 12");
+  EXPECT_EQ(code.last_op(), code.capacity() - 3);
+  code.Rewind(code.capacity() - 2);
+  EXPECT_FALSE(code.TryEmitWithWord(0xce, 0x1234));
+  EXPECT_EQ(code.code_size(), code.capacity() - 2);
+  EXPECT_EQ(compilation.diagnostics.error_count(), 0);
+}
+
 struct WordInRangeCase {
   int32_t value;
   const char* hex;
