@@ -348,7 +348,7 @@ bool Lexer::ReadInvalid() {
 void Lexer::ScanWord(int limit) { ReadWordText(limit); }
 
 // Inline in the word and number handlers, which then make no call for it.
-inline void Lexer::ReadWordText(int limit) {
+inline const char* Lexer::ReadWordText(int limit) {
   std::string& text = token_.text;
   const size_t kept = static_cast<size_t>(limit);
   SourceReader& reader = compilation_.reader;
@@ -359,8 +359,10 @@ inline void Lexer::ReadWordText(int limit) {
   if (!ahead.empty()) {
     while (IsWordChar(static_cast<uint8_t>(ahead.data()[count]))) ++count;
   }
+  const char* in_fill = nullptr;
   if (count < ahead.size()) {
-    CopyWord(ahead.data(), std::min(count, kept));
+    in_fill = ahead.data();
+    CopyWord(in_fill, std::min(count, kept));
     reader.SkipInFill(count);
   } else {
     ScanWordAcrossFills(kept);
@@ -368,6 +370,7 @@ inline void Lexer::ReadWordText(int limit) {
   token_.length = static_cast<int>(text.size());
   token_.value = 0;
   token_.id = kTokIdentifier;
+  return in_fill;
 }
 
 void Lexer::ScanWordAcrossFills(size_t kept) {
@@ -391,14 +394,18 @@ bool Lexer::ReadNumber() {
 }
 
 bool Lexer::ReadWord() {
-  ReadWordText(kIdentifierLimit);
+  const char* in_fill = ReadWordText(kIdentifierLimit);
   // Most words are plain names, which first letter and length tell apart.
   const uint8_t first = static_cast<uint8_t>(token_.text.front());
   if (first == '_') {
     token_.id = ClassifyIdentifier(compilation_, token_);
   } else if (KeywordTable::MayBeKeyword(first, token_.text.size())) {
-    // What ClassifyIdentifier does for such a word, without its call.
-    const int keyword = compilation_.keywords.Find(token_.text);
+    // What ClassifyIdentifier does for such a word, without its call. The
+    // fill's slack lets the lookup load past the word.
+    static_assert(KeywordTable::kPaddedWordBytes <= SourceState::kReadSlack);
+    const KeywordTable& keywords = compilation_.keywords;
+    const int keyword = in_fill != nullptr ? keywords.FindPadded(in_fill, token_.text.size())
+                                           : keywords.Find(token_.text);
     if (keyword != 0) token_.id = keyword;
   }
   return true;

@@ -65,7 +65,9 @@ class Lexer {
   [[gnu::noinline]] bool ReadLineEnd();
   [[gnu::noinline]] bool SkipBlanksAcrossFills();
   [[gnu::noinline]] int NextQueuedToken();
-  void ReadWordText(int limit);
+  // Returns where the word starts in the fill, or null when it ran across
+  // fills.
+  const char* ReadWordText(int limit);
   // Rare: kept out of line so that ScanWord stays small.
   [[gnu::cold, gnu::noinline]] void ScanWordAcrossFills(size_t kept);
   void SkipBlockComment(int start_line, int start_column);
