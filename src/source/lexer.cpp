@@ -381,7 +381,34 @@ void Lexer::ScanWordAcrossFills(size_t kept) {
   });
 }
 
+// Most numbers are a few decimal digits ending inside the fill: they are
+// valued while scanned. Anything else goes to the number parser.
+inline bool Lexer::ReadDecimalInFill() {
+  SourceReader& reader = compilation_.reader;
+  const std::string_view ahead = reader.Lookahead();
+  if (ahead.empty()) return false;
+  // The NUL after the fill ends the scan.
+  uint32_t value = 0;
+  size_t count = 0;
+  for (unsigned digit; (digit = static_cast<uint8_t>(ahead[count]) - 0x30u) < 10; ++count) {
+    value = value * 10 + digit;
+  }
+  const bool ends_in_fill = count < ahead.size() && !IsWordChar(static_cast<uint8_t>(ahead[count]));
+  if (!ends_in_fill || count > static_cast<size_t>(kNumberLimit)) return false;
+  CopyWord(ahead.data(), count);
+  reader.SkipInFill(count);
+  token_.value = static_cast<int32_t>(value);
+  return true;
+}
+
 bool Lexer::ReadNumber() {
+  if (!ReadDecimalInFill()) return ReadNumberInGeneral();
+  token_.length = 0;
+  token_.id = kTokNumber;
+  return true;
+}
+
+bool Lexer::ReadNumberInGeneral() {
   ReadWordText(kNumberLimit);
   NumberParser parser;
   token_.value = parser.Parse(0, token_.text);

@@ -59,6 +59,9 @@ class Lexer {
   [[gnu::noinline]] bool ReadSlash();
   [[gnu::noinline]] bool ReadInvalid();
   [[gnu::noinline]] bool ReadNumber();
+  bool ReadDecimalInFill();
+  // Out of line, so that the common numbers save no registers.
+  [[gnu::noinline]] bool ReadNumberInGeneral();
   [[gnu::noinline]] bool ReadWord();
   [[gnu::noinline]] bool ReadString();
   [[gnu::noinline]] bool ReadEnd();

@@ -82,6 +82,12 @@ INSTANTIATE_TEST_SUITE_P(
                 {Num(4), Num(8), Num(1), Num(2), Num(1)}},
         LexCase{"Radixes", "0x1F 1Fh 101b 10", {Num(31), Num(31), Num(5), Num(10)}},
         LexCase{"FortyDigits", "1234567890123456789012345678901234567890", {Num(-1505606453)}},
+        LexCase{"DecimalsWrapAt32Bits",
+                "4294967296 4294967295 2147483648 1234567890123456 007",
+                {Num(0), Num(-1), Num(-2147483648), Num(1015724736), Num(7)}},
+        LexCase{"NumberEndsAtAnyOtherCharacter",
+                "1)22;333\n4444/*x*/5",
+                {Num(1), Op(95, ')'), Num(22), Op(91, ';'), Num(333), Num(4444), Num(5)}},
         LexCase{"EitherQuote",
                 "\"it's\" 'say \"hi\"' \"a\\b\"",
                 {Id(93, "it's"), Id(93, "say \"hi\""), Id(93, "a\\b")}},
@@ -117,6 +123,17 @@ TEST(LexerTest, BlanksAndWordsAcrossAFillEnd) {
     EXPECT_EQ(tokens, expected) << blanks;
     // The end of input stands one column past the final "i".
     EXPECT_EQ(f.compilation.lexer.token().position.column, static_cast<int>(blanks) + 11);
+  }
+}
+
+// Numbers that run into the end of a fill continue in the next.
+TEST(LexerTest, NumbersAcrossAFillEnd) {
+  for (size_t blanks : {4088u, 4089u, 4090u, 4091u, 4092u, 4093u, 4094u, 4095u}) {
+    CompilationFixture f;
+    std::vector<Lexed> tokens = Lex(f, std::string(blanks, ' ') + "12345 678,0x1f 9");
+    std::vector<Lexed> expected = {Num(12345), Num(678), Op(26, ','), Num(31), Num(9)};
+    EXPECT_EQ(tokens, expected) << blanks;
+    EXPECT_EQ(f.Output(), "") << blanks;
   }
 }
 
