@@ -309,6 +309,9 @@ bool Lexer::ReadSlash() {
 void Lexer::SkipBlockComment(int start_line, int start_column) {
   SourceReader& reader = compilation_.reader;
   for (;;) {
+    // Comment text up to the next "*" or line end is passed in one move.
+    const size_t plain = reader.PlainRunInFill('*', '\r', '\n');
+    if (plain != 0) reader.SkipInFill(plain);
     int c = Current();
     if (c == kEndOfInput) {
       const SourceState& state = reader.state();
@@ -438,12 +441,25 @@ bool Lexer::ReadWord() {
   return true;
 }
 
+// The text up to the quote or the line end, within the fill and as far as
+// the text has room, is taken in one run.
+inline void Lexer::TakeStringRunInFill(int quote) {
+  SourceReader& reader = compilation_.reader;
+  const size_t plain = reader.PlainRunInFill(static_cast<uint8_t>(quote), '\r', '\n');
+  const int room = kMaxTokenText - static_cast<int>(token_.text.size());
+  const size_t taken = std::min(plain, static_cast<size_t>(std::max(room, 0)));
+  if (taken == 0) return;
+  token_.text.append(reader.Lookahead().data(), taken);
+  reader.SkipInFill(taken);
+}
+
 bool Lexer::ReadString() {
   SourceReader& reader = compilation_.reader;
   const int quote = Current();
   token_.text.clear();
   Advance();
   for (;;) {
+    TakeStringRunInFill(quote);
     int c = Current();
     if (c == quote) {
       Advance();

@@ -64,6 +64,7 @@ class Lexer {
   [[gnu::noinline]] bool ReadNumberInGeneral();
   [[gnu::noinline]] bool ReadWord();
   [[gnu::noinline]] bool ReadString();
+  void TakeStringRunInFill(int quote);
   [[gnu::noinline]] bool ReadEnd();
   [[gnu::noinline]] bool ReadLineEnd();
   [[gnu::noinline]] bool SkipBlanksAcrossFills();

@@ -134,6 +134,10 @@ class SourceReader {
     state_.current = *end;
     return true;
   }
+  // How many characters, from the current one on, are none of a, b and c
+  // and may be passed by one SkipInFill: the count stops before the fill's
+  // last byte. Zero when the current character is not in a fill.
+  size_t PlainRunInFill(uint8_t a, uint8_t b, uint8_t c) const;
   const std::string& SourceFileName(int file_index) const;
   int EndOfLine();
   int AtLineEnd();
