@@ -144,25 +144,6 @@ const std::string& SourceReader::SourceFileName(int file_index) const {
   return names_[static_cast<size_t>(file_index)];
 }
 
-int SourceReader::EndOfLine() {
-  // A line end whose next character is in the fill, the usual case, needs
-  // no refill and so cannot change files.
-  const int c = state_.current;
-  const uint8_t* const next = state_.next;
-  if ((c == kCarriageReturn || c == kLineFeed) && next != nullptr) {
-    const int length = c == kCarriageReturn && *next == kLineFeed ? 2 : 1;
-    if (next + length <= state_.fill_end) {
-      state_.current = next[length - 1];
-      state_.next = next + length;
-      ++state_.line;
-      state_.at_line_start = true;
-      state_.column = 1;
-      return 1;
-    }
-  }
-  return EndOfLineAcrossFills();
-}
-
 int SourceReader::EndOfLineAcrossFills() {
   int file = state_.file_index;
   if (state_.current == kCarriageReturn) NextChar();
