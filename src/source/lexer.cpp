@@ -309,6 +309,9 @@ bool Lexer::ReadSlash() {
 void Lexer::SkipBlockComment(int start_line, int start_column) {
   SourceReader& reader = compilation_.reader;
   for (;;) {
+    // Comment text up to the next "*" or line end is passed in one move.
+    const size_t plain = reader.PlainRunInFill('*', '\r', '\n');
+    if (plain != 0) reader.SkipInFill(plain);
     int c = Current();
     if (c == kEndOfInput) {
       const SourceState& state = reader.state();
@@ -348,7 +351,7 @@ bool Lexer::ReadInvalid() {
 void Lexer::ScanWord(int limit) { ReadWordText(limit); }
 
 // Inline in the word and number handlers, which then make no call for it.
-inline void Lexer::ReadWordText(int limit) {
+inline const char* Lexer::ReadWordText(int limit) {
   std::string& text = token_.text;
   const size_t kept = static_cast<size_t>(limit);
   SourceReader& reader = compilation_.reader;
@@ -359,8 +362,10 @@ inline void Lexer::ReadWordText(int limit) {
   if (!ahead.empty()) {
     while (IsWordChar(static_cast<uint8_t>(ahead.data()[count]))) ++count;
   }
+  const char* in_fill = nullptr;
   if (count < ahead.size()) {
-    CopyWord(ahead.data(), std::min(count, kept));
+    in_fill = ahead.data();
+    CopyWord(in_fill, std::min(count, kept));
     reader.SkipInFill(count);
   } else {
     ScanWordAcrossFills(kept);
@@ -368,6 +373,7 @@ inline void Lexer::ReadWordText(int limit) {
   token_.length = static_cast<int>(text.size());
   token_.value = 0;
   token_.id = kTokIdentifier;
+  return in_fill;
 }
 
 void Lexer::ScanWordAcrossFills(size_t kept) {
@@ -378,7 +384,34 @@ void Lexer::ScanWordAcrossFills(size_t kept) {
   });
 }
 
+// Most numbers are a few decimal digits ending inside the fill: they are
+// valued while scanned. Anything else goes to the number parser.
+inline bool Lexer::ReadDecimalInFill() {
+  SourceReader& reader = compilation_.reader;
+  const std::string_view ahead = reader.Lookahead();
+  if (ahead.empty()) return false;
+  // The NUL after the fill ends the scan.
+  uint32_t value = 0;
+  size_t count = 0;
+  for (unsigned digit; (digit = static_cast<uint8_t>(ahead[count]) - 0x30u) < 10; ++count) {
+    value = value * 10 + digit;
+  }
+  const bool ends_in_fill = count < ahead.size() && !IsWordChar(static_cast<uint8_t>(ahead[count]));
+  if (!ends_in_fill || count > static_cast<size_t>(kNumberLimit)) return false;
+  CopyWord(ahead.data(), count);
+  reader.SkipInFill(count);
+  token_.value = static_cast<int32_t>(value);
+  return true;
+}
+
 bool Lexer::ReadNumber() {
+  if (!ReadDecimalInFill()) return ReadNumberInGeneral();
+  token_.length = 0;
+  token_.id = kTokNumber;
+  return true;
+}
+
+bool Lexer::ReadNumberInGeneral() {
   ReadWordText(kNumberLimit);
   NumberParser parser;
   token_.value = parser.Parse(0, token_.text);
@@ -391,17 +424,33 @@ bool Lexer::ReadNumber() {
 }
 
 bool Lexer::ReadWord() {
-  ReadWordText(kIdentifierLimit);
+  const char* in_fill = ReadWordText(kIdentifierLimit);
   // Most words are plain names, which first letter and length tell apart.
   const uint8_t first = static_cast<uint8_t>(token_.text.front());
   if (first == '_') {
     token_.id = ClassifyIdentifier(compilation_, token_);
   } else if (KeywordTable::MayBeKeyword(first, token_.text.size())) {
-    // What ClassifyIdentifier does for such a word, without its call.
-    const int keyword = compilation_.keywords.Find(token_.text);
+    // What ClassifyIdentifier does for such a word, without its call. The
+    // fill's slack lets the lookup load past the word.
+    static_assert(KeywordTable::kPaddedWordBytes <= SourceState::kReadSlack);
+    const KeywordTable& keywords = compilation_.keywords;
+    const int keyword = in_fill != nullptr ? keywords.FindPadded(in_fill, token_.text.size())
+                                           : keywords.Find(token_.text);
     if (keyword != 0) token_.id = keyword;
   }
   return true;
+}
+
+// The text up to the quote or the line end, within the fill and as far as
+// the text has room, is taken in one run.
+inline void Lexer::TakeStringRunInFill(int quote) {
+  SourceReader& reader = compilation_.reader;
+  const size_t plain = reader.PlainRunInFill(static_cast<uint8_t>(quote), '\r', '\n');
+  const int room = kMaxTokenText - static_cast<int>(token_.text.size());
+  const size_t taken = std::min(plain, static_cast<size_t>(std::max(room, 0)));
+  if (taken == 0) return;
+  token_.text.append(reader.Lookahead().data(), taken);
+  reader.SkipInFill(taken);
 }
 
 bool Lexer::ReadString() {
@@ -410,6 +459,7 @@ bool Lexer::ReadString() {
   token_.text.clear();
   Advance();
   for (;;) {
+    TakeStringRunInFill(quote);
     int c = Current();
     if (c == quote) {
       Advance();

@@ -59,13 +59,19 @@ class Lexer {
   [[gnu::noinline]] bool ReadSlash();
   [[gnu::noinline]] bool ReadInvalid();
   [[gnu::noinline]] bool ReadNumber();
+  bool ReadDecimalInFill();
+  // Out of line, so that the common numbers save no registers.
+  [[gnu::noinline]] bool ReadNumberInGeneral();
   [[gnu::noinline]] bool ReadWord();
   [[gnu::noinline]] bool ReadString();
+  void TakeStringRunInFill(int quote);
   [[gnu::noinline]] bool ReadEnd();
   [[gnu::noinline]] bool ReadLineEnd();
   [[gnu::noinline]] bool SkipBlanksAcrossFills();
   [[gnu::noinline]] int NextQueuedToken();
-  void ReadWordText(int limit);
+  // Returns where the word starts in the fill, or null when it ran across
+  // fills.
+  const char* ReadWordText(int limit);
   // Rare: kept out of line so that ScanWord stays small.
   [[gnu::cold, gnu::noinline]] void ScanWordAcrossFills(size_t kept);
   void SkipBlockComment(int start_line, int start_column);

@@ -1,5 +1,9 @@
 #include "source/source_reader.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
 #include "driver/compilation.h"
 #include "source/text.h"
 
@@ -8,6 +12,30 @@ namespace zu32 {
 namespace {
 constexpr int kCarriageReturn = '\r';
 constexpr int kLineFeed = '\n';
+
+constexpr uint64_t kEveryByte = 0x0101010101010101;
+constexpr uint64_t kHighBits = 0x8080808080808080;
+
+// Nonzero when one of the eight bytes is zero.
+constexpr uint64_t HasZeroByte(uint64_t bytes) { return (bytes - kEveryByte) & ~bytes & kHighBits; }
+
+// The first byte from `p` on that is a, b, c or NUL. Eight bytes are tested
+// at a time, so up to seven bytes past the NUL are read.
+const uint8_t* FindByteOrNul(const uint8_t* p, uint8_t a, uint8_t b, uint8_t c) {
+  for (;; p += 8) {
+    uint64_t bytes;
+    std::memcpy(&bytes, p, sizeof bytes);
+    const uint64_t found = HasZeroByte(bytes) | HasZeroByte(bytes ^ (a * kEveryByte)) |
+                           HasZeroByte(bytes ^ (b * kEveryByte)) |
+                           HasZeroByte(bytes ^ (c * kEveryByte));
+    if (found == 0) continue;
+    // The lowest flag marks the first such byte; flags above it may be false.
+    if constexpr (std::endian::native == std::endian::little)
+      return p + std::countr_zero(found) / 8;
+    while (*p != 0 && *p != a && *p != b && *p != c) ++p;
+    return p;
+  }
+}
 }  // namespace
 
 bool HasInternalExtension(const std::string& path) {
@@ -99,29 +127,21 @@ void SourceReader::CloseSource() {
   state_.debug_file = debug_file;
 }
 
+size_t SourceReader::PlainRunInFill(uint8_t a, uint8_t b, uint8_t c) const {
+  static_assert(SourceState::kReadSlack >= 7, "FindByteOrNul reads past the NUL");
+  if (state_.next == nullptr) return 0;
+  const uint8_t* const start = state_.next - 1;
+  const uint8_t* const last = state_.fill_end - 1;
+  const uint8_t* p = FindByteOrNul(start, a, b, c);
+  // A NUL before the one after the fill is a character of the source.
+  while (*p == 0 && p < last) p = FindByteOrNul(p + 1, a, b, c);
+  return static_cast<size_t>(std::min(p, last) - start);
+}
+
 const std::string& SourceReader::SourceFileName(int file_index) const {
   static const std::string kNone;
   if (file_index < 0 || file_index >= static_cast<int>(names_.size())) return kNone;
   return names_[static_cast<size_t>(file_index)];
-}
-
-int SourceReader::EndOfLine() {
-  // A line end whose next character is in the fill, the usual case, needs
-  // no refill and so cannot change files.
-  const int c = state_.current;
-  const uint8_t* const next = state_.next;
-  if ((c == kCarriageReturn || c == kLineFeed) && next != nullptr) {
-    const int length = c == kCarriageReturn && *next == kLineFeed ? 2 : 1;
-    if (next + length <= state_.fill_end) {
-      state_.current = next[length - 1];
-      state_.next = next + length;
-      ++state_.line;
-      state_.at_line_start = true;
-      state_.column = 1;
-      return 1;
-    }
-  }
-  return EndOfLineAcrossFills();
 }
 
 int SourceReader::EndOfLineAcrossFills() {
@@ -142,8 +162,13 @@ int SourceReader::AtLineEnd() {
 }
 
 int SourceReader::SkipToLineEnd() {
-  ConsumeWhile([](int c) { return c != kCarriageReturn && c != kLineFeed && c != kEndOfInput; },
-               [](const char*, size_t) {});
+  for (;;) {
+    const size_t plain = PlainRunInFill(kCarriageReturn, kLineFeed, kLineFeed);
+    if (plain != 0) SkipInFill(plain);
+    const int c = state_.current;
+    if (c == kCarriageReturn || c == kLineFeed || c == kEndOfInput) break;
+    NextChar();
+  }
   return AtLineEnd();
 }
 

@@ -134,8 +134,29 @@ class SourceReader {
     state_.current = *end;
     return true;
   }
+  // How many characters, from the current one on, are none of a, b and c
+  // and may be passed by one SkipInFill: the count stops before the fill's
+  // last byte. Zero when the current character is not in a fill.
+  size_t PlainRunInFill(uint8_t a, uint8_t b, uint8_t c) const;
   const std::string& SourceFileName(int file_index) const;
-  int EndOfLine();
+  // Inline, for the lexer's line ends: a line end whose next character is
+  // in the fill, the usual case, needs no refill and so cannot change files.
+  int EndOfLine() {
+    const int c = state_.current;
+    const uint8_t* const next = state_.next;
+    if ((c == '\r' || c == '\n') && next != nullptr) {
+      const int length = c == '\r' && *next == '\n' ? 2 : 1;
+      if (next + length <= state_.fill_end) {
+        state_.current = next[length - 1];
+        state_.next = next + length;
+        ++state_.line;
+        state_.at_line_start = true;
+        state_.column = 1;
+        return 1;
+      }
+    }
+    return EndOfLineAcrossFills();
+  }
   int AtLineEnd();
   int SkipToLineEnd();
   // Copies at most maximum - 1 characters of the rest of the line.

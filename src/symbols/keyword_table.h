@@ -18,6 +18,10 @@ class KeywordTable {
 
   // The keyword's token id, or 0 for any other word.
   int Find(std::string_view word) const;
+  // Find for a word of `length` bytes at `word` whose storage goes on for
+  // at least kPaddedWordBytes bytes, whatever they hold.
+  static constexpr size_t kPaddedWordBytes = 16;
+  int FindPadded(const char* word, size_t length) const;
 
   // False when no keyword, "defined" included, starts with the word's first
   // byte in either case and has its length: a test cheap enough to spare

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "test_support/compilation_fixture.h"
@@ -82,6 +84,12 @@ INSTANTIATE_TEST_SUITE_P(
                 {Num(4), Num(8), Num(1), Num(2), Num(1)}},
         LexCase{"Radixes", "0x1F 1Fh 101b 10", {Num(31), Num(31), Num(5), Num(10)}},
         LexCase{"FortyDigits", "1234567890123456789012345678901234567890", {Num(-1505606453)}},
+        LexCase{"DecimalsWrapAt32Bits",
+                "4294967296 4294967295 2147483648 1234567890123456 007",
+                {Num(0), Num(-1), Num(-2147483648), Num(1015724736), Num(7)}},
+        LexCase{"NumberEndsAtAnyOtherCharacter",
+                "1)22;333\n4444/*x*/5",
+                {Num(1), Op(95, ')'), Num(22), Op(91, ';'), Num(333), Num(4444), Num(5)}},
         LexCase{"EitherQuote",
                 "\"it's\" 'say \"hi\"' \"a\\b\"",
                 {Id(93, "it's"), Id(93, "say \"hi\""), Id(93, "a\\b")}},
@@ -118,6 +126,73 @@ TEST(LexerTest, BlanksAndWordsAcrossAFillEnd) {
     // The end of input stands one column past the final "i".
     EXPECT_EQ(f.compilation.lexer.token().position.column, static_cast<int>(blanks) + 11);
   }
+}
+
+// Numbers that run into the end of a fill continue in the next.
+TEST(LexerTest, NumbersAcrossAFillEnd) {
+  for (size_t blanks : {4088u, 4089u, 4090u, 4091u, 4092u, 4093u, 4094u, 4095u}) {
+    CompilationFixture f;
+    std::vector<Lexed> tokens = Lex(f, std::string(blanks, ' ') + "12345 678,0x1f 9");
+    std::vector<Lexed> expected = {Num(12345), Num(678), Op(26, ','), Num(31), Num(9)};
+    EXPECT_EQ(tokens, expected) << blanks;
+    EXPECT_EQ(f.Output(), "") << blanks;
+  }
+}
+
+// Comments and strings that run into the end of a fill continue in the
+// next, with the lines they hold counted.
+TEST(LexerTest, CommentsAndStringsAcrossAFillEnd) {
+  for (size_t blanks = 4076; blanks <= 4095; ++blanks) {
+    CompilationFixture f;
+    f.platform.AddFile("t.s",
+                       std::string(blanks, ' ') + "// c1\r\nx /* a * b\n */ \"str ing\" 'q\"' y");
+    f.compilation.reader.OpenSource(0, 0, 0, "t.s");
+    Lexer& lexer = f.compilation.lexer;
+    std::vector<Lexed> tokens;
+    while (lexer.NextToken() != kTokEof) {
+      tokens.push_back({lexer.id(), lexer.token().text, lexer.token().value});
+    }
+    std::vector<Lexed> expected = {Id(1, "x"), Id(93, "str ing"), Id(93, "q\""), Id(1, "y")};
+    EXPECT_EQ(tokens, expected) << blanks;
+    EXPECT_EQ(lexer.token().position.line, 3) << blanks;
+    EXPECT_EQ(lexer.token().position.column, 21) << blanks;
+    EXPECT_EQ(f.Output(), "") << blanks;
+  }
+}
+
+// A string keeps at most 1024 characters; with errors suppressed the rest up
+// to the quote is dropped.
+TEST(LexerTest, StringTextStopsAt1024Characters) {
+  struct Case {
+    size_t blanks;
+    size_t length;
+  };
+  for (const Case c : {Case{0, 1023}, Case{0, 1024}, Case{0, 1025}, Case{0, 3000}, Case{3070, 1024},
+                       Case{3071, 1025}, Case{3500, 5000}}) {
+    CompilationFixture f;
+    f.compilation.lexer.set_lex_errors_suppressed(true);
+    std::vector<Lexed> tokens =
+        Lex(f, std::string(c.blanks, ' ') + "'" + std::string(c.length, 's') + "' z");
+    std::vector<Lexed> expected = {Id(93, std::string(std::min<size_t>(c.length, 1024), 's')),
+                                   Id(1, "z")};
+    EXPECT_EQ(tokens, expected) << c.blanks << " " << c.length;
+  }
+}
+
+TEST(LexerTest, StringAbove1024CharactersIsNotTerminated) {
+  CompilationFixture f;
+  auto exit = f.RunUntilExit([&] { Lex(f, "x '" + std::string(1025, 's') + "'"); });
+  EXPECT_EQ(exit, 2);
+  EXPECT_EQ(f.Output(), "Error   2330  (1,3)      String not terminated\n");
+}
+
+TEST(LexerTest, NulBytesInCommentsAndStringsAreText) {
+  CompilationFixture f;
+  constexpr char kText[] = "/*\0*/ '\0a\0' // \0\n b";
+  std::vector<Lexed> tokens = Lex(f, std::string(kText, sizeof kText - 1));
+  std::vector<Lexed> expected = {Id(93, std::string("\0a\0", 3)), Id(1, "b")};
+  EXPECT_EQ(tokens, expected);
+  EXPECT_EQ(f.Output(), "");
 }
 
 TEST(LexerTest, PositionsCountFromOneAndLineStartKeyLiteral) {

@@ -180,6 +180,59 @@ INSTANTIATE_TEST_SUITE_P(
                     RunCase{"LongIncludeEndsInARun", "ab cd", std::string(5000, 'Z')}),
     [](const testing::TestParamInfo<RunCase>& param) { return std::string(param.param.name); });
 
+// Runs up to a quote or a line end, as strings and comments read them: a NUL
+// of the source is a plain character, and the fill's end is no stop.
+class PlainRunTest : public testing::TestWithParam<RunCase> {};
+
+bool EndsPlainRun(int c) { return c == '"' || c == '\r' || c == '\n' || c == kEndOfInput; }
+
+TEST_P(PlainRunTest, PassesWhatReadingOneCharacterAtATimePasses) {
+  auto one_at_a_time = [](SourceReader& reader) {
+    std::string run;
+    while (!EndsPlainRun(reader.current())) {
+      run.push_back(static_cast<char>(reader.current()));
+      reader.NextChar();
+    }
+    return run;
+  };
+  auto in_runs = [](SourceReader& reader) {
+    std::string run;
+    for (;;) {
+      const size_t plain = reader.PlainRunInFill('"', '\r', '\n');
+      if (plain != 0) {
+        run.append(reader.Lookahead().substr(0, plain));
+        reader.SkipInFill(plain);
+      }
+      if (EndsPlainRun(reader.current())) return run;
+      run.push_back(static_cast<char>(reader.current()));
+      reader.NextChar();
+    }
+  };
+  std::vector<RunStop> expected = ReadRuns(GetParam(), one_at_a_time);
+  EXPECT_EQ(ReadRuns(GetParam(), in_runs), expected);
+  EXPECT_GT(expected.size(), 1u);
+}
+
+std::string QuotedLines(size_t first_run, size_t total) {
+  std::string text(first_run, 'w');
+  text += '"';
+  while (text.size() < total) text += std::string("a b\0c\"x\r\n\"yz\rq\n", 14);
+  return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, PlainRunTest,
+    testing::Values(RunCase{"Short", "say \"hi\"\nnext", ""},
+                    RunCase{"NulBytesArePlain", std::string("a\0\0b\0\"\0", 7), ""},
+                    RunCase{"NulEndsTheFill",
+                            std::string(4094, 'n') + std::string("\0\0x\"y\nz", 8), ""},
+                    RunCase{"EveryStopNearTheFillEnd", QuotedLines(4080, 4200), ""},
+                    RunCase{"RunCrossesTheFill", QuotedLines(4100, 9000), ""},
+                    RunCase{"RunIsTheWholeFill", std::string(4095, 'x') + "\"z", ""},
+                    RunCase{"RunCrossesTwoFills", std::string(9000, 'q') + "\nr", ""},
+                    RunCase{"IncludeEndsInARun", "ab\"cd", "XY"}),
+    [](const testing::TestParamInfo<RunCase>& param) { return std::string(param.param.name); });
+
 TEST(SourceReaderTest, CrLfSplitAcrossTwoFillsIsOneLineEnd) {
   std::string text(4094, 'x');
   text += "\r\ny";

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "source/text.h"
@@ -140,6 +143,42 @@ TEST(KeywordTableTest, MayBeKeywordNeverRulesOutAKeyword) {
   }
   for (const char* word : {"Defined", "WHILE", "If", "pROTECTED"}) {
     EXPECT_TRUE(KeywordTable::MayBeKeyword(static_cast<uint8_t>(word[0]), strlen(word))) << word;
+  }
+}
+
+// The lexer looks words up where they stand in its buffer: the bytes after
+// the word are whatever follows it and must not count.
+TEST(KeywordTableTest, FindPaddedLooksOnlyAtTheWordsLength) {
+  using namespace std::string_view_literals;
+  struct Case {
+    std::string_view storage;  // zero bytes follow, up to the padded size
+    size_t length;
+    int id;
+  };
+  const Case cases[] = {
+      {"while total > 1"sv, 5, kTokWhile},
+      {"WHILEx"sv, 5, kTokWhile},
+      {"whilewhilewhile"sv, 5, kTokWhile},
+      {"endwhile"sv, 3, kTokEnd},
+      {"endwhile"sv, 8, kTokEndwhile},
+      {"endwhile"sv, 7, 0},
+      {"enD\0while"sv, 3, kTokEnd},
+      {"protected\xff\xff\xff\xff\xff\xff\xff"sv, 9, kTokProtected},
+      {"protectedprotect"sv, 9, kTokProtected},
+      {"protectedprotect"sv, 16, 0},
+      {"protecte\0"sv, 9, 0},
+      {"an\0d"sv, 3, 0},
+      {"and\0\0"sv, 4, 0},
+      {"\xc1nd"sv, 3, 0},
+      {"x"sv, 1, 0},
+  };
+  KeywordTable keywords;
+  for (const Case& c : cases) {
+    std::array<char, KeywordTable::kPaddedWordBytes> storage{};
+    ASSERT_LE(c.storage.size(), storage.size());
+    std::copy(c.storage.begin(), c.storage.end(), storage.begin());
+    EXPECT_EQ(keywords.FindPadded(storage.data(), c.length), c.id) << c.storage << " " << c.length;
+    EXPECT_EQ(keywords.Find(std::string_view(storage.data(), c.length)), c.id) << c.storage;
   }
 }
 
