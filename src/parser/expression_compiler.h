@@ -98,6 +98,9 @@ class ExpressionCompiler {
  private:
   // Primaries and operators.
   void CompilePrimary(Operand& operand);
+  // CompilePrimary's work, inline in expressions.cpp, its only user, for
+  // the first primary of an expression.
+  inline void CompilePrimaryInline(Operand& operand);
   [[gnu::cold, gnu::noinline]] void ReportUnknownOperand(Operand& operand);
   void CompileNumberLiteral(Operand& operand);
   void CompileStringLiteral(Operand& operand);
