@@ -46,15 +46,6 @@ bool IsComparison(int operator_id) {
 
 }  // namespace
 
-// The right operand of a binary operator: one primary, then every operator
-// that binds tighter than this one.
-void ExpressionCompiler::CompileRightOperand(Operand& right, int operator_id) {
-  CompilePrimary(right);
-  while (IsBinaryOperator(token().id) && PrecedenceOf(token().id) < PrecedenceOf(operator_id)) {
-    ApplyBinaryOperator(right);
-  }
-}
-
 void ExpressionCompiler::ApplyBinaryOperator(Operand& left) {
   const int op = token().id;
   comparison_seen_ = true;

@@ -104,6 +104,16 @@ uint32_t ExpressionCompiler::CompileExpression(Operand& operand) {
   return operand.type;
 }
 
+// The right operand of a binary operator: one primary, then every operator
+// that binds tighter than this one. It lives here so that its primary, too,
+// is compiled inline.
+void ExpressionCompiler::CompileRightOperand(Operand& right, int operator_id) {
+  CompilePrimaryInline(right);
+  while (IsBinaryOperator(token().id) && PrecedenceOf(token().id) < PrecedenceOf(operator_id)) {
+    ApplyBinaryOperator(right);
+  }
+}
+
 uint32_t ExpressionCompiler::CompileNumericExpression(Operand& operand) {
   const SourcePosition start = token().position;
   CompileExpression(operand);
