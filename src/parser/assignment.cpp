@@ -46,16 +46,10 @@ Symbol* DeclarationCompiler::CompileAssignmentStatement() {
   return target;
 }
 
-void DeclarationCompiler::CompileAssignmentTo(Symbol& target) {
-  if (target.Has(SymbolFlags::kKnown)) {
-    compilation_.diagnostics.ReportHere("Constant identifier not allowed", kConstantNotAllowedCode);
-  }
-  compilation_.lexer.NextToken();
-  CompileAssignment(true, &target);
-}
-
 // assignment = [ "[" index "]" ] "=" expression
-uint32_t DeclarationCompiler::CompileAssignment(bool indexed_allowed, Symbol* target) {
+// Inline: an assignment statement's call of it cost as much as the common
+// case's work.
+inline uint32_t DeclarationCompiler::CompileAssignmentInline(bool indexed_allowed, Symbol* target) {
   Fixups& fixups = compilation_.fixups;
   Lexer& lexer = compilation_.lexer;
   const bool saved_value_needed = fixups.value_needed();
@@ -96,6 +90,18 @@ uint32_t DeclarationCompiler::CompileAssignment(bool indexed_allowed, Symbol* ta
   fixups.set_value_needed(saved_value_needed);
   compilation_.expressions.set_comparison_seen(false);
   return right.type;
+}
+
+uint32_t DeclarationCompiler::CompileAssignment(bool indexed_allowed, Symbol* target) {
+  return CompileAssignmentInline(indexed_allowed, target);
+}
+
+void DeclarationCompiler::CompileAssignmentTo(Symbol& target) {
+  if (target.Has(SymbolFlags::kKnown)) {
+    compilation_.diagnostics.ReportHere("Constant identifier not allowed", kConstantNotAllowedCode);
+  }
+  compilation_.lexer.NextToken();
+  CompileAssignmentInline(true, &target);
 }
 
 // slice = "[" start ( ":" count | ".." end | ) "]"

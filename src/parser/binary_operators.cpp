@@ -46,15 +46,6 @@ bool IsComparison(int operator_id) {
 
 }  // namespace
 
-// The right operand of a binary operator: one primary, then every operator
-// that binds tighter than this one.
-void ExpressionCompiler::CompileRightOperand(Operand& right, int operator_id) {
-  CompilePrimary(right);
-  while (IsBinaryOperator(token().id) && PrecedenceOf(token().id) < PrecedenceOf(operator_id)) {
-    ApplyBinaryOperator(right);
-  }
-}
-
 void ExpressionCompiler::ApplyBinaryOperator(Operand& left) {
   const int op = token().id;
   comparison_seen_ = true;
@@ -75,6 +66,69 @@ void ExpressionCompiler::ApplyBinaryOperator(Operand& left) {
     compilation_.diagnostics.ReportHere("type mismatch error", kTypeMismatchCode);
   }
   ApplyStringOperator(left, op);
+}
+
+// Inline: every operator that is not folded comes here, and the call
+// costs as much as the common case's work.
+inline void ExpressionCompiler::EmitIntegerOperator(Operand& left, uint32_t left_type,
+                                                    Operand& right, int op, int after_left,
+                                                    int push_at) {
+  CodeBuffer& code = compilation_.code_buffer;
+  const uint32_t reduced_left_type = left.type;
+  left.truth_pending = YieldsTruth(op) ? kTruthBit : 0;
+  left.type = YieldsTruth(op) ? kTypeTruth : kTypeInt;
+  left.is_const = false;
+  left.len = 4;
+  if (!IsLogical(op)) ReduceTruth(right);
+  const bool right_is_zero = right.is_const && right.value == 0;
+  switch (op) {
+    case kTokMinus:
+    case kTokPlus: {
+      const int last = code.LastOpcode();
+      // Only a plain PUSH right before the 0 or 1 may go: PUSHZERO and
+      // PUSHONE carry a folded left value.
+      const bool bare_literal = push_at >= 0 && code.last_op() == push_at + 1 &&
+                                code.bytes()[static_cast<size_t>(push_at)] == ToByte(Opcode::PUSH);
+      if (bare_literal && last == ToByte(Opcode::LDZERO)) {
+        code.Rewind(push_at);
+      } else if (bare_literal && last == ToByte(Opcode::LDONE)) {
+        code.Rewind(push_at);
+        code.EmitOpcode(op == kTokMinus ? Opcode::DEC : Opcode::INC);
+      } else {
+        code.EmitOpcode(kOperatorTable[static_cast<size_t>(op)].opcode);
+      }
+      return;
+    }
+    case kTokNotEqual:
+    case kTokEqualEqual:
+      if (right_is_zero) {
+        code.Rewind(after_left);
+        // NOT gives 0 or 1 whatever it is applied to, so `==` keeps the
+        // reduced type; `<>` leaves the unreduced value and its type.
+        if (op == kTokEqualEqual) {
+          code.EmitOpcode(Opcode::NOT);
+          left.type = reduced_left_type;
+        } else {
+          left.type = left_type;
+        }
+      } else {
+        code.EmitOpcode(kOperatorTable[static_cast<size_t>(op)].opcode);
+      }
+      return;
+    case kTokAnd:
+    case kTokOr:
+      left.type = left_type == kTypeInt || right.type == kTypeInt ? kTypeInt : kTypeTruth;
+      return;
+    case kTokEquals:
+      compilation_.diagnostics.ReportHere("invalid operation", kInvalidOperationCode);
+      return;
+    default:
+      if (op < 0 || op >= kOperatorRows || kOperatorTable[static_cast<size_t>(op)].opcode == 0) {
+        compilation_.diagnostics.ReportHere("invalid operation", kInvalidOperationCode);
+        return;
+      }
+      code.EmitOpcode(kOperatorTable[static_cast<size_t>(op)].opcode);
+  }
 }
 
 void ExpressionCompiler::ApplyIntegerOperator(Operand& left, int op, int after_left) {
@@ -185,66 +239,6 @@ void ExpressionCompiler::FoldIntegerOperator(Operand& left, const Operand& right
   left.value = result;
   left.type = YieldsTruth(op) ? kTypeTruth : kTypeInt;
   left.truth_pending = 0;
-}
-
-void ExpressionCompiler::EmitIntegerOperator(Operand& left, uint32_t left_type, Operand& right,
-                                             int op, int after_left, int push_at) {
-  CodeBuffer& code = compilation_.code_buffer;
-  const uint32_t reduced_left_type = left.type;
-  left.truth_pending = YieldsTruth(op) ? kTruthBit : 0;
-  left.type = YieldsTruth(op) ? kTypeTruth : kTypeInt;
-  left.is_const = false;
-  left.len = 4;
-  if (!IsLogical(op)) ReduceTruth(right);
-  const bool right_is_zero = right.is_const && right.value == 0;
-  switch (op) {
-    case kTokMinus:
-    case kTokPlus: {
-      const int last = code.LastOpcode();
-      // Only a plain PUSH right before the 0 or 1 may go: PUSHZERO and
-      // PUSHONE carry a folded left value.
-      const bool bare_literal = push_at >= 0 && code.last_op() == push_at + 1 &&
-                                code.bytes()[static_cast<size_t>(push_at)] == ToByte(Opcode::PUSH);
-      if (bare_literal && last == ToByte(Opcode::LDZERO)) {
-        code.Rewind(push_at);
-      } else if (bare_literal && last == ToByte(Opcode::LDONE)) {
-        code.Rewind(push_at);
-        code.EmitOpcode(op == kTokMinus ? Opcode::DEC : Opcode::INC);
-      } else {
-        code.EmitOpcode(kOperatorTable[static_cast<size_t>(op)].opcode);
-      }
-      return;
-    }
-    case kTokNotEqual:
-    case kTokEqualEqual:
-      if (right_is_zero) {
-        code.Rewind(after_left);
-        // NOT gives 0 or 1 whatever it is applied to, so `==` keeps the
-        // reduced type; `<>` leaves the unreduced value and its type.
-        if (op == kTokEqualEqual) {
-          code.EmitOpcode(Opcode::NOT);
-          left.type = reduced_left_type;
-        } else {
-          left.type = left_type;
-        }
-      } else {
-        code.EmitOpcode(kOperatorTable[static_cast<size_t>(op)].opcode);
-      }
-      return;
-    case kTokAnd:
-    case kTokOr:
-      left.type = left_type == kTypeInt || right.type == kTypeInt ? kTypeInt : kTypeTruth;
-      return;
-    case kTokEquals:
-      compilation_.diagnostics.ReportHere("invalid operation", kInvalidOperationCode);
-      return;
-    default:
-      if (op < 0 || op >= kOperatorRows || kOperatorTable[static_cast<size_t>(op)].opcode == 0) {
-        compilation_.diagnostics.ReportHere("invalid operation", kInvalidOperationCode);
-        return;
-      }
-      code.EmitOpcode(kOperatorTable[static_cast<size_t>(op)].opcode);
-  }
 }
 
 void ExpressionCompiler::ApplyStringOperator(Operand& left, int op) {

@@ -45,6 +45,9 @@ class DeclarationCompiler {
   std::function<void(uint32_t return_type)> compile_procedure;
 
  private:
+  // CompileAssignment's work, inline in assignment.cpp, its only user, for
+  // the assignment statements.
+  inline uint32_t CompileAssignmentInline(bool indexed_allowed, Symbol* target);
   bool DeclaresGlobals() const;
   SymbolScope& ConstantScope() const;
   Symbol* CreateFromToken(bool global);

@@ -98,6 +98,9 @@ class ExpressionCompiler {
  private:
   // Primaries and operators.
   void CompilePrimary(Operand& operand);
+  // CompilePrimary's work, inline in expressions.cpp, its only user, for
+  // the first primary of an expression.
+  inline void CompilePrimaryInline(Operand& operand);
   [[gnu::cold, gnu::noinline]] void ReportUnknownOperand(Operand& operand);
   void CompileNumberLiteral(Operand& operand);
   void CompileStringLiteral(Operand& operand);
@@ -106,9 +109,9 @@ class ExpressionCompiler {
   void ApplyBinaryOperator(Operand& left);
   void ApplyIntegerOperator(Operand& left, int operator_id, int after_left);
   // `left_type` is the left's type before reduction, `push_at` where the
-  // left operand was pushed.
-  void EmitIntegerOperator(Operand& left, uint32_t left_type, Operand& right, int operator_id,
-                           int after_left, int push_at);
+  // left operand was pushed. Inline in binary_operators.cpp, its only user.
+  inline void EmitIntegerOperator(Operand& left, uint32_t left_type, Operand& right,
+                                  int operator_id, int after_left, int push_at);
   void FoldIntegerOperator(Operand& left, const Operand& right, int operator_id);
   void ApplyStringOperator(Operand& left, int operator_id);
   void Concatenate(Operand& left);
@@ -125,7 +128,8 @@ class ExpressionCompiler {
   void CompileNamedOperand(Operand& operand, Symbol* symbol, std::string_view name);
   // Out of line, so that the variable's path stays light.
   [[gnu::noinline]] void CompileOtherIdentifier(Operand& operand, Symbol* symbol);
-  void CompileVariable(Operand& operand, Symbol& symbol);
+  // Inline in operands.cpp, its only user.
+  inline void CompileVariable(Operand& operand, Symbol& symbol);
   [[gnu::cold, gnu::noinline]] void ReportUsedBeforeInitialisation(const Symbol& symbol,
                                                                    const SourcePosition& at);
   void CompileConstantSymbol(Operand& operand, const Symbol& symbol);

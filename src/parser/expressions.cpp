@@ -33,16 +33,85 @@ void ExpressionCompiler::SetConstant(Operand& operand, uint32_t type, int32_t va
   operand.truth_pending = 0;
 }
 
+// primary = number | string | key | "(" expression ")" | unary primary
+//         | identifier ... | built-in function
+// Inline: an expression's call of it cost as much as the common case's work.
+inline void ExpressionCompiler::CompilePrimaryInline(Operand& operand) {
+  operand.code_start = compilation_.code_buffer.code_size();
+  operand.is_const = true;
+  operand.type = 0;
+  operand.truth_pending = 0;
+  NestingGuard guard(compilation_, nesting_depth_);
+  if (guard.too_deep()) return;
+  // The two most common primaries are told apart before the rest.
+  const int id = token().id;
+  if (id == kTokIdentifier) {
+    CompileIdentifier(operand);
+    return;
+  }
+  if (id == kTokNumber) {
+    CompileNumberLiteral(operand);
+    return;
+  }
+  switch (id) {
+    case kTokTilde:
+    case kTokNot:
+    case kTokMinus:
+    case kTokPlus:
+      CompileUnary(operand);
+      return;
+    case kTokLeftParen:
+      CompileParenthesised(operand);
+      return;
+    case kTokStringLiteral:
+      CompileStringLiteral(operand);
+      return;
+    case kTokAbs:
+    case kTokAsc:
+    case kTokChr:
+    case kTokIif:
+    case kTokMax:
+    case kTokMin:
+    case kTokStr:
+    case kTokLength:
+    case kTokSizeof:
+    case kTokKeyname:
+    case kTokColor:
+    case kTokChrset:
+    case kTokTabset:
+    case kTokCfgint:
+    case kTokCfgstr:
+    case kTokDefined:
+      CompileBuiltinFunction(operand);
+      return;
+    default:
+      ReportUnknownOperand(operand);
+      return;
+  }
+}
+
+void ExpressionCompiler::CompilePrimary(Operand& operand) { CompilePrimaryInline(operand); }
+
 // expression = primary { binary-operator primary }
 uint32_t ExpressionCompiler::CompileExpression(Operand& operand) {
   const bool saved_reserved = temps_.temp_reserved;
   temps_.temp_reserved = false;
   operand.truth_pending = 0;
   comparison_seen_ = true;
-  CompilePrimary(operand);
+  CompilePrimaryInline(operand);
   while (IsBinaryOperator(token().id)) ApplyBinaryOperator(operand);
   temps_.temp_reserved = saved_reserved;
   return operand.type;
+}
+
+// The right operand of a binary operator: one primary, then every operator
+// that binds tighter than this one. It lives here so that its primary, too,
+// is compiled inline.
+void ExpressionCompiler::CompileRightOperand(Operand& right, int operator_id) {
+  CompilePrimaryInline(right);
+  while (IsBinaryOperator(token().id) && PrecedenceOf(token().id) < PrecedenceOf(operator_id)) {
+    ApplyBinaryOperator(right);
+  }
 }
 
 uint32_t ExpressionCompiler::CompileNumericExpression(Operand& operand) {
@@ -110,62 +179,6 @@ void ExpressionCompiler::EmitTruthReduction(Operand& operand) {
   compilation_.code_buffer.EmitOpcode(Opcode::TOBOOL);
   operand.type = kTypeTruth;
   operand.truth_pending = 0;
-}
-
-// primary = number | string | key | "(" expression ")" | unary primary
-//         | identifier ... | built-in function
-void ExpressionCompiler::CompilePrimary(Operand& operand) {
-  operand.code_start = compilation_.code_buffer.code_size();
-  operand.is_const = true;
-  operand.type = 0;
-  operand.truth_pending = 0;
-  NestingGuard guard(compilation_, nesting_depth_);
-  if (guard.too_deep()) return;
-  // The two most common primaries are told apart before the rest.
-  const int id = token().id;
-  if (id == kTokIdentifier) {
-    CompileIdentifier(operand);
-    return;
-  }
-  if (id == kTokNumber) {
-    CompileNumberLiteral(operand);
-    return;
-  }
-  switch (id) {
-    case kTokTilde:
-    case kTokNot:
-    case kTokMinus:
-    case kTokPlus:
-      CompileUnary(operand);
-      return;
-    case kTokLeftParen:
-      CompileParenthesised(operand);
-      return;
-    case kTokStringLiteral:
-      CompileStringLiteral(operand);
-      return;
-    case kTokAbs:
-    case kTokAsc:
-    case kTokChr:
-    case kTokIif:
-    case kTokMax:
-    case kTokMin:
-    case kTokStr:
-    case kTokLength:
-    case kTokSizeof:
-    case kTokKeyname:
-    case kTokColor:
-    case kTokChrset:
-    case kTokTabset:
-    case kTokCfgint:
-    case kTokCfgstr:
-    case kTokDefined:
-      CompileBuiltinFunction(operand);
-      return;
-    default:
-      ReportUnknownOperand(operand);
-      return;
-  }
 }
 
 void ExpressionCompiler::ReportUnknownOperand(Operand& operand) {

@@ -24,6 +24,43 @@ VariableSlot SlotOf(const Symbol& symbol) {
 
 }  // namespace
 
+// Inline: most operands are variables, and the call cost as much as the
+// common case's work.
+inline void ExpressionCompiler::CompileVariable(Operand& operand, Symbol& symbol) {
+  CodeBuffer& code = compilation_.code_buffer;
+  operand.is_const = false;
+  operand.owns_text = false;
+  operand.value = 0;
+  operand.code_start = code.code_size();
+  operand.len = symbol.size;
+  operand.type = symbol.type;
+  if (symbol.Has(SymbolFlags::kKnown)) {
+    CompileConstantSymbol(operand, symbol);
+    return;
+  }
+  const SourcePosition name_at = token().position;
+  Advance();
+  if (operand.IsStringClass()) {
+    if (symbol.type & SymbolType::kByAddress) {
+      code.EmitLoadSymbol(SlotOf(symbol));
+    } else {
+      code.EmitLoadAddress(SlotOf(symbol));
+    }
+    if (token().id == kTokLeftBracket) CompileSubstring(operand, symbol);
+  } else if (operand.IsIntegerClass()) {
+    if (compilation_.internal_mode && (symbol.type & SymbolType::kArray)) {
+      CompileArrayElement(operand, symbol);
+    } else if (token().id == kTokEquals) {
+      operand.type = compilation_.declarations.CompileAssignment(true, &symbol);
+      operand.len = 4;
+      return;
+    } else {
+      code.EmitLoadSymbolValue(SlotOf(symbol));
+    }
+  }
+  if (!symbol.Has(SymbolFlags::kDefined)) ReportUsedBeforeInitialisation(symbol, name_at);
+}
+
 // identifier = variable [ substring | index ] [ "=" expression ] | constant
 //            | procedure-call | menu-call | command-call
 void ExpressionCompiler::CompileIdentifier(Operand& operand) {
@@ -87,41 +124,6 @@ void ExpressionCompiler::CompileConstantSymbol(Operand& operand, const Symbol& s
     return;
   }
   compilation_.code_buffer.EmitLoadInteger(symbol.value);
-}
-
-void ExpressionCompiler::CompileVariable(Operand& operand, Symbol& symbol) {
-  CodeBuffer& code = compilation_.code_buffer;
-  operand.is_const = false;
-  operand.owns_text = false;
-  operand.value = 0;
-  operand.code_start = code.code_size();
-  operand.len = symbol.size;
-  operand.type = symbol.type;
-  if (symbol.Has(SymbolFlags::kKnown)) {
-    CompileConstantSymbol(operand, symbol);
-    return;
-  }
-  const SourcePosition name_at = token().position;
-  Advance();
-  if (operand.IsStringClass()) {
-    if (symbol.type & SymbolType::kByAddress) {
-      code.EmitLoadSymbol(SlotOf(symbol));
-    } else {
-      code.EmitLoadAddress(SlotOf(symbol));
-    }
-    if (token().id == kTokLeftBracket) CompileSubstring(operand, symbol);
-  } else if (operand.IsIntegerClass()) {
-    if (compilation_.internal_mode && (symbol.type & SymbolType::kArray)) {
-      CompileArrayElement(operand, symbol);
-    } else if (token().id == kTokEquals) {
-      operand.type = compilation_.declarations.CompileAssignment(true, &symbol);
-      operand.len = 4;
-      return;
-    } else {
-      code.EmitLoadSymbolValue(SlotOf(symbol));
-    }
-  }
-  if (!symbol.Has(SymbolFlags::kDefined)) ReportUsedBeforeInitialisation(symbol, name_at);
 }
 
 void ExpressionCompiler::ReportUsedBeforeInitialisation(const Symbol& symbol,

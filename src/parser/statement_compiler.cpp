@@ -100,6 +100,27 @@ bool StatementCompiler::IsTerminator(const Token& token) const {
   return context == CompileContext::kCommandMap && token.id == kTokLeftBracket;
 }
 
+// Inline: most statements are assignments, and the call cost as much as
+// the common case's work.
+inline void StatementCompiler::CompileIdentifierStatement() {
+  Symbols& symbols = compilation_.symbols;
+  // Deciding what the statement is is no use of the name.
+  bool marking = symbols.mark_usage();
+  symbols.set_mark_usage(false);
+  Symbol* symbol = symbols.SymbolFind(compilation_.lexer.token().text);
+  symbols.set_mark_usage(marking);
+  // Most statements assign to a plain variable, the one just found: it is
+  // not looked up again.
+  if (symbol != nullptr && symbol->kind == SymbolKind::kVariable &&
+      symbol->type != SymbolType::kRegister) {
+    // Storing through a `var` parameter is a use of it.
+    if (symbol->type & SymbolType::kVarParameter) symbol->flags |= SymbolFlags::kUsed;
+    compilation_.declarations.CompileAssignmentTo(*symbol);
+    return;
+  }
+  CompileOtherIdentifierStatement(symbol);
+}
+
 void StatementCompiler::CompileStatements() {
   Lexer& lexer = compilation_.lexer;
   while (!IsTerminator(lexer.token())) {
@@ -169,25 +190,6 @@ void StatementCompiler::ReportBadStatementStart() {
   } else {
     diagnostics.ReportHere("syntax error", kSyntaxErrorCode);
   }
-}
-
-void StatementCompiler::CompileIdentifierStatement() {
-  Symbols& symbols = compilation_.symbols;
-  // Deciding what the statement is is no use of the name.
-  bool marking = symbols.mark_usage();
-  symbols.set_mark_usage(false);
-  Symbol* symbol = symbols.SymbolFind(compilation_.lexer.token().text);
-  symbols.set_mark_usage(marking);
-  // Most statements assign to a plain variable, the one just found: it is
-  // not looked up again.
-  if (symbol != nullptr && symbol->kind == SymbolKind::kVariable &&
-      symbol->type != SymbolType::kRegister) {
-    // Storing through a `var` parameter is a use of it.
-    if (symbol->type & SymbolType::kVarParameter) symbol->flags |= SymbolFlags::kUsed;
-    compilation_.declarations.CompileAssignmentTo(*symbol);
-    return;
-  }
-  CompileOtherIdentifierStatement(symbol);
 }
 
 void StatementCompiler::CompileOtherIdentifierStatement(Symbol* symbol) {

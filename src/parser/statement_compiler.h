@@ -36,7 +36,8 @@ class StatementCompiler {
   };
 
   void CompileStatement();
-  void CompileIdentifierStatement();
+  // Inline in statement_compiler.cpp, its only user.
+  inline void CompileIdentifierStatement();
   // Out of line, so that an assignment's path stays light.
   [[gnu::noinline]] void CompileOtherIdentifierStatement(Symbol* symbol);
   void CompileIf();

@@ -62,7 +62,10 @@ void SymbolScope::Grow() {
 }
 
 void SymbolScope::ResetSlots(int bits) {
-  slots_.assign(size_t{1} << bits, Slot{});
+  // Value-initialised rather than filled with a copy: the slots are zeros,
+  // which the compiler clears in bulk.
+  slots_.clear();
+  slots_.resize(size_t{1} << bits);
   slot_bits_ = bits;
   slot_mask_ = slots_.size() - 1;
 }

@@ -167,19 +167,6 @@ Symbol* Symbols::FindInScope(SymbolScope& scope, std::string_view name) {
   return FindInScope(scope, name, MakeNameKey(name));
 }
 
-Symbol* Symbols::FindInScope(SymbolScope& scope, std::string_view name, const NameKey& key) {
-  Symbol* symbol = scope.Find(name, key);
-  if (symbol != nullptr && mark_usage_) symbol->flags |= SymbolFlags::kUsed;
-  return symbol;
-}
-
-Symbol* Symbols::SymbolFind(std::string_view name) {
-  // One key serves both scopes.
-  const NameKey key = MakeNameKey(name);
-  if (Symbol* local = FindInScope(local_, name, key)) return local;
-  return FindInScope(global_, name, key);
-}
-
 Symbol* Symbols::SymbolFindMember(bool mark) {
   Symbol* symbol = SymbolFind(compilation_.lexer.token().text);
   if (symbol == nullptr || symbol->type != SymbolType::kRegister || !mark) return symbol;

@@ -66,8 +66,14 @@ class Symbols {
   // An integer constant from the command line (`-dName=value`).
   Symbol* DefineConstantSymbol(std::string_view name, int32_t value);
 
-  // Local scope first, then global.
-  Symbol* SymbolFind(std::string_view name);
+  // Local scope first, then global. Inline: every use of a name comes here,
+  // and the call cost as much as the lookup.
+  Symbol* SymbolFind(std::string_view name) {
+    // One key serves both scopes.
+    const NameKey key = MakeNameKey(name);
+    if (Symbol* local = FindInScope(local_, name, key)) return local;
+    return FindInScope(global_, name, key);
+  }
   Symbol* FindInScope(SymbolScope& scope, std::string_view name);
   // The current token's symbol; with `mark`, a register reads on through "."
   // to the member named after it, which is left as the current token.
@@ -114,7 +120,11 @@ class Symbols {
   // The hash is the name's MakeNameKey hash.
   bool BuiltinFind(std::string_view name, uint32_t hash) const;
   // The key is the name's MakeNameKey.
-  Symbol* FindInScope(SymbolScope& scope, std::string_view name, const NameKey& key);
+  Symbol* FindInScope(SymbolScope& scope, std::string_view name, const NameKey& key) {
+    Symbol* symbol = scope.Find(name, key);
+    if (symbol != nullptr && mark_usage_) symbol->flags |= SymbolFlags::kUsed;
+    return symbol;
+  }
   void CreatePredefinedSymbols();
   void ReportReservedUnlessIdentifier(const Token& token);
   void CloseSymbols(const SymbolScope& scope, std::string_view prefix, bool global);
