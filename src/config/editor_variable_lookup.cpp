@@ -6,17 +6,11 @@
 
 namespace zu32 {
 
-namespace {
-
-constexpr int kVariableExpectedCode = 336;
-
-}  // namespace
-
 const EditorVariable* LookUpEditorVariable(Compilation& compilation) {
   const EditorVariable* variable =
       FindEditorVariable(compilation.lexer.token().text, compilation.internal_mode);
   if (variable == nullptr) {
-    compilation.diagnostics.ReportHere("configuration variable expected", kVariableExpectedCode);
+    compilation.diagnostics.ReportHere("configuration variable expected", kExpectedCode);
     return nullptr;
   }
   if (!variable->IsUsed()) {

@@ -16,7 +16,6 @@ namespace zu32 {
 
 namespace {
 
-constexpr int kNumericExpectedCode = 336;
 constexpr int kStringOrNumericCode = 345;
 constexpr int kComparisonRequiredCode = 226;
 
@@ -118,7 +117,7 @@ uint32_t ExpressionCompiler::CompileNumericExpression(Operand& operand) {
   const SourcePosition start = token().position;
   CompileExpression(operand);
   if (!operand.IsIntegerClass()) {
-    compilation_.diagnostics.ReportAt("numeric expression expected", start, kNumericExpectedCode);
+    compilation_.diagnostics.ReportAt("numeric expression expected", start, kExpectedCode);
   }
   return operand.type;
 }

@@ -14,7 +14,6 @@ namespace zu32 {
 namespace {
 
 constexpr int kUsedBeforeInitialisationCode = 101;
-constexpr int kVariableExpectedCode = 336;
 constexpr int kArrayElementAssignmentCode = 333;
 constexpr int kMaxCapacity = 255;
 
@@ -233,7 +232,7 @@ Symbol* ExpressionCompiler::ExpectVariableOfClass(uint32_t class_bits, const cha
   const bool fits = symbol != nullptr && symbol->kind == SymbolKind::kVariable &&
                     !symbol->Has(SymbolFlags::kKnown) && (symbol->type & kClassBits) == class_bits;
   if (!fits) {
-    compilation_.diagnostics.ReportHere(message, kVariableExpectedCode);
+    compilation_.diagnostics.ReportHere(message, kExpectedCode);
     return nullptr;
   }
   Advance();

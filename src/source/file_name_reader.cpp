@@ -1,6 +1,7 @@
 #include "source/file_name_reader.h"
 
 #include "driver/compilation.h"
+#include "driver/message_codes.h"
 #include "source/token_ids.h"
 
 namespace zu32 {
@@ -41,7 +42,8 @@ bool ReadFileName(Compilation& compilation, bool required, std::string& name) {
   name += lexer.token().text;
   if (bracketed) {
     lexer.NextToken();
-    if (lexer.id() != kTokRightBracket) compilation.diagnostics.ReportHere("']' expected", 336);
+    if (lexer.id() != kTokRightBracket)
+      compilation.diagnostics.ReportHere("']' expected", kExpectedCode);
   }
   return true;
 }
