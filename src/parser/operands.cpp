@@ -65,8 +65,7 @@ inline void ExpressionCompiler::CompileVariable(Operand& operand, Symbol& symbol
 void ExpressionCompiler::CompileIdentifier(Operand& operand) {
   Symbol* symbol = compilation_.symbols.SymbolFind(token().text);
   // Most identifiers are plain variables: they go straight to their code.
-  if (symbol != nullptr && symbol->kind == SymbolKind::kVariable &&
-      symbol->type != SymbolType::kRegister) {
+  if (symbol != nullptr && symbol->IsPlainVariable()) {
     CompileVariable(operand, *symbol);
     return;
   }

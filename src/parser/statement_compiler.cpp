@@ -111,8 +111,7 @@ inline void StatementCompiler::CompileIdentifierStatement() {
   symbols.set_mark_usage(marking);
   // Most statements assign to a plain variable, the one just found: it is
   // not looked up again.
-  if (symbol != nullptr && symbol->kind == SymbolKind::kVariable &&
-      symbol->type != SymbolType::kRegister) {
+  if (symbol != nullptr && symbol->IsPlainVariable()) {
     // Storing through a `var` parameter is a use of it.
     if (symbol->type & SymbolType::kVarParameter) symbol->flags |= SymbolFlags::kUsed;
     compilation_.declarations.CompileAssignmentTo(*symbol);
@@ -225,8 +224,7 @@ void StatementCompiler::CompileOtherIdentifierStatement(Symbol* symbol) {
       compilation_.calls.CallProcedure(symbol);
       return;
     case SymbolKind::kVariable:
-      // A register's member is found only after the dot.
-      if (symbol->type & SymbolType::kVarParameter) symbol->flags |= SymbolFlags::kUsed;
+      // Only a register comes here: its member is found after the dot.
       compilation_.declarations.CompileAssignmentStatement();
       return;
     default:

@@ -76,6 +76,10 @@ struct Symbol {
   Symbol& operator=(const Symbol&) = delete;
 
   bool Has(uint32_t flag) const { return (flags & flag) != 0; }
+  // A variable named whole, unlike a register, whose member follows a dot.
+  bool IsPlainVariable() const {
+    return kind == SymbolKind::kVariable && type != SymbolType::kRegister;
+  }
 
   uint32_t kind = 0;
   uint32_t type = 0;
