@@ -70,18 +70,11 @@ inline uint32_t DeclarationCompiler::CompileAssignmentInline(bool indexed_allowe
     slice = true;
   }
   ExpectPunctuation(compilation_, kTokEquals);
-  // The most common target, a plain integer, has no destination to push
-  // and a direct store.
-  const bool integer_store = (target->type & kStoreFormBits) == kIntegerStore;
-  if (!integer_store) PushDestination(*target, at);
+  PushDestination(*target, at);
   Operand right;
   compilation_.expressions.CompileExpression(right);
   compilation_.expressions.ReduceTruth(right);
-  if (integer_store) {
-    compilation_.code_buffer.EmitStoreSymbol(SlotOf(*target));
-  } else {
-    EmitStore(*target, right, slice);
-  }
+  EmitStore(*target, right, slice);
   if (!SameClass(right.type, target->type)) {
     compilation_.diagnostics.ReportAt("type mismatch error", at, kTypeMismatchCode);
   }
