@@ -69,6 +69,8 @@ class ConfigArea {
  public:
   // The factory image.
   ConfigArea();
+  // An image as read from a file.
+  explicit ConfigArea(std::span<const uint8_t, kConfigAreaSize> bytes);
 
   std::span<const uint8_t, kConfigAreaSize> bytes() const { return bytes_; }
   std::span<const uint8_t, kConfigHeaderSize> header() const {

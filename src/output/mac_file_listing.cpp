@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "codegen/instruction_set.h"
+#include "config/config_area_listing.h"
 #include "driver/format_message.h"
 #include "output/mac_file.h"
 
@@ -63,9 +64,42 @@ std::string DescribePublics(std::span<const uint8_t> block) {
   return text;
 }
 
+// The configuration image's origin byte is never 0, the kind of a plain
+// compiled file.
+bool BeginsWithConfigImage(std::span<const uint8_t> file) {
+  return file.size() >= kConfigAreaSize &&
+         std::equal(kMacSignature.begin(), kMacSignature.end(), file.begin()) &&
+         file[kConfigOriginOffset] != kMacFileKind;
+}
+
+std::string DescribeCode(std::span<const uint8_t> file, size_t code_start, size_t code_size) {
+  std::span<const uint8_t> code = Slice(file, code_start, code_size);
+  std::string text = FormatMessage("code: %d bytes\n", {code.size()});
+  text += DisassembleListing(code);
+  size_t end = code_start + code.size();
+  if (file.size() > end) text += FormatMessage("%d bytes after the code\n", {file.size() - end});
+  return text;
+}
+
+// The image records no text sizes: the texts are what the sections leave
+// of the file, which holds as long as no debugger information follows.
+std::string DescribeConfigFile(std::span<const uint8_t> file) {
+  ConfigArea area(file.first<kConfigAreaSize>());
+  std::string text = DescribeConfigArea(area);
+  size_t key_tables = area.section(ConfigSection::kKeyTables).size;
+  size_t code_size = area.section(ConfigSection::kCode).size;
+  size_t rest = file.size() - kConfigAreaSize;
+  size_t texts = rest >= key_tables + code_size ? rest - key_tables - code_size : 0;
+  text += FormatMessage("texts: %d bytes\n", {texts});
+  size_t sections = kConfigAreaSize + texts;
+  if (key_tables > 0) text += FormatMessage("key tables at file offset %d\n", {sections});
+  return text + DescribeCode(file, sections + area.section(ConfigSection::kCode).start, code_size);
+}
+
 }  // namespace
 
 std::string DescribeMacFile(std::span<const uint8_t> file) {
+  if (BeginsWithConfigImage(file)) return DescribeConfigFile(file);
   if (file.size() < kMacHeaderSize) {
     return FormatMessage("not a compiled macro file: %d bytes\n", {file.size()});
   }
@@ -98,12 +132,7 @@ std::string DescribeMacFile(std::span<const uint8_t> file) {
     text += FormatMessage("key tables at file offset %d\n", {key_start});
   }
   text += DescribePublics(Slice(file, publics_start, Word(file, kMacPublicsSectionOffset)));
-  std::span<const uint8_t> code = Slice(file, code_start, Word(file, kMacCodeSectionOffset));
-  text += FormatMessage("code: %d bytes\n", {code.size()});
-  text += DisassembleListing(code);
-  size_t end = code_start + code.size();
-  if (file.size() > end) text += FormatMessage("%d bytes after the code\n", {file.size() - end});
-  return text;
+  return text + DescribeCode(file, code_start, Word(file, kMacCodeSectionOffset));
 }
 
 }  // namespace zu32
