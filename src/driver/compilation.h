@@ -15,6 +15,8 @@
 #include "driver/diagnostics.h"
 #include "driver/file_table.h"
 #include "driver/options.h"
+#include "output/debug_info.h"
+#include "output/map_file.h"
 #include "parser/compile_context.h"
 #include "parser/declaration_compiler.h"
 #include "parser/expression_compiler.h"
@@ -67,6 +69,8 @@ class Compilation {
   CallCompiler calls;
   StatementCompiler statements;
   ProcedureCompiler procedures;
+  MapFile map;
+  DebugInfo debug_info;
 };
 
 }  // namespace zu32
