@@ -3,6 +3,7 @@
 #include "driver/compilation.h"
 #include "driver/file_names.h"
 #include "driver/output_file.h"
+#include "output/bind_source.h"
 #include "output/mac_file.h"
 
 namespace zu32 {
@@ -46,10 +47,6 @@ void ResolveAbsoluteReferences(Compilation& compilation) {
 
 void AddMenuKeyHints(Compilation& /*compilation*/) {
   // The menus: the key texts of menu items.
-}
-
-void WriteBindSource(Compilation& /*compilation*/) {
-  // Bind mode: the C source and header.
 }
 
 void WriteDebugInfo(Compilation& compilation, int slot) { compilation.debug_info.Write(slot); }

@@ -67,6 +67,8 @@ std::string DescribePublics(std::span<const uint8_t> block) {
 }  // namespace
 
 std::string DescribeMacFile(std::span<const uint8_t> file) {
+  // Bind mode writes the debugger information as a file of its own.
+  if (IsDebugInfo(file)) return DescribeDebugInfo(file);
   if (file.size() < kMacHeaderSize) {
     return FormatMessage("not a compiled macro file: %d bytes\n", {file.size()});
   }
