@@ -17,6 +17,8 @@
 #include "driver/diagnostics.h"
 #include "driver/file_table.h"
 #include "driver/options.h"
+#include "output/debug_info.h"
+#include "output/map_file.h"
 #include "parser/compile_context.h"
 #include "parser/declaration_compiler.h"
 #include "parser/expression_compiler.h"
@@ -73,6 +75,8 @@ class Compilation {
   // compile fills.
   ConfigArea config_area;
   ConfigSectionCompiler config_section;
+  MapFile map;
+  DebugInfo debug_info;
 };
 
 }  // namespace zu32
