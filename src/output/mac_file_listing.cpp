@@ -87,14 +87,23 @@ std::string DescribeCode(std::span<const uint8_t> file, size_t code_start, size_
   return text;
 }
 
+// Where the compiled part of a file ends: at the debugger information, the
+// first place past the sections where it can begin, or at the file's end.
+size_t CompiledEnd(std::span<const uint8_t> file, size_t sections_size) {
+  for (size_t at = kConfigAreaSize + sections_size; at < file.size(); ++at) {
+    if (IsDebugInfo(file.subspan(at))) return at;
+  }
+  return file.size();
+}
+
 // The image records no text sizes: the texts are what the sections leave
-// of the file, which holds as long as no debugger information follows.
+// of the compiled part.
 std::string DescribeConfigFile(std::span<const uint8_t> file) {
   ConfigArea area(file.first<kConfigAreaSize>());
   std::string text = DescribeConfigArea(area);
   size_t key_tables = area.section(ConfigSection::kKeyTables).size;
   size_t code_size = area.section(ConfigSection::kCode).size;
-  size_t rest = file.size() - kConfigAreaSize;
+  size_t rest = CompiledEnd(file, key_tables + code_size) - kConfigAreaSize;
   size_t texts = rest >= key_tables + code_size ? rest - key_tables - code_size : 0;
   text += FormatMessage("texts: %d bytes\n", {texts});
   size_t sections = kConfigAreaSize + texts;

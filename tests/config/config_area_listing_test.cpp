@@ -54,5 +54,24 @@ TEST(ConfigAreaListingTest, FileThatBeginsWithTheImageShowsItsCode) {
   EXPECT_EQ(listing.find("after the code"), std::string::npos) << listing;
 }
 
+// The texts are found as what lies between the image and the sections, so
+// the debugger information behind the code must not count as text.
+TEST(ConfigAreaListingTest, DebuggerInformationIsNotText) {
+  ConfigArea image;
+  const std::vector<uint8_t> code = {0x97};
+  MacFileParts parts;
+  parts.config_image = &image;
+  parts.header_text = "abc";
+  parts.code = code;
+  std::vector<uint8_t> file = BuildMacFile(parts);
+  file.insert(file.end(), kMacSignature.begin(), kMacSignature.end());
+  file.push_back(4);  // the kind of the debugger information
+  file.resize(file.size() + 40, 0);
+  const std::string listing = DescribeMacFile(file);
+  EXPECT_TRUE(Shows(listing, "texts: 3 bytes")) << listing;
+  EXPECT_TRUE(Shows(listing, "code: 1 bytes")) << listing;
+  EXPECT_NE(listing.find("debugger information"), std::string::npos) << listing;
+}
+
 }  // namespace
 }  // namespace zu32
