@@ -261,6 +261,15 @@ TEST_F(ConfigSectionTest, VariableNotUsedInThisVersionIsWarnedAndStoresNothing) 
   EXPECT_TRUE(std::ranges::equal(compilation.config_area.bytes(), factory.bytes()));
 }
 
+// Its text is measured against no slot.
+TEST_F(ConfigSectionTest, StringVariableNotUsedTakesAnyLength) {
+  EXPECT_EQ(CompileSection("SwapPath = \"" + std::string(100, 'p') + "\""), std::nullopt);
+  EXPECT_EQ(Reports(), std::vector<std::string>{
+                           "Warning 1108  (2,1)      'SwapPath' not used in the Win32 version. "});
+  ConfigArea factory;
+  EXPECT_TRUE(std::ranges::equal(compilation.config_area.bytes(), factory.bytes()));
+}
+
 TEST_F(ConfigSectionTest, NotUsedAndRefusedReportsBoth) {
   EXPECT_EQ(CompileSection("AttrSet = 1"), 2);
   EXPECT_EQ(Reports(),
