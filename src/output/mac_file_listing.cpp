@@ -65,12 +65,12 @@ std::string DescribePublics(std::span<const uint8_t> block) {
   return text;
 }
 
-// The configuration image's origin byte is never 0, the kind of a plain
-// compiled file.
+// A compiled file and a settings file give the image the origin 1; a plain
+// compiled file has the kind 0 there.
 bool BeginsWithConfigImage(std::span<const uint8_t> file) {
   return file.size() >= kConfigAreaSize &&
          std::equal(kMacSignature.begin(), kMacSignature.end(), file.begin()) &&
-         file[kConfigOriginOffset] != kMacFileKind;
+         file[kConfigOriginOffset] == kOriginSeparateFile;
 }
 
 std::string DescribeCode(std::span<const uint8_t> file, size_t code_start, size_t code_size) {
