@@ -27,8 +27,8 @@ void BuildPublics(Compilation& compilation) {
   compilation.symbols.PublicsBuild(compilation.procedures.code_body_opened());
 }
 
-void ResolveKeyDefinitionReferences(Compilation& /*compilation*/) {
-  // The symbol table with the key definitions: references to key tables.
+void ResolveKeyDefinitionReferences(Compilation& compilation) {
+  compilation.keys.BuildKeyTables();
 }
 
 void CloseGlobalScope(Compilation& compilation) {

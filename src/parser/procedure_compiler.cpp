@@ -181,14 +181,17 @@ void ProcedureCompiler::CompileItem() {
       return CompileDollarLine();
     case kTokHash:
       return CompileDirective(compilation_);
+    case kTokCmdmap:
+      return compilation_.keys.CompileCommandMap();
+    case kTokKeydef:
+      return compilation_.keys.CompileKeyDefinition();
+    case kTokKeyLiteral:
+      return compilation_.keys.CompileKeyAssignment();
     case kTokMenu:
     case kTokMenubar:
-    case kTokCmdmap:
     case kTokConfig:
-    case kTokKeydef:
     case kTokDatadef:
     case kTokHelpdef:
-    case kTokKeyLiteral:
       return ReportNotSupportedYet();
     default:
       return ReportBadItem();
@@ -197,7 +200,7 @@ void ProcedureCompiler::CompileItem() {
 
 void ProcedureCompiler::ReportNotSupportedYet() {
   const Token& token = compilation_.lexer.token();
-  std::string what = token.id == kTokKeyLiteral ? "key assignment" : "'" + token.text + "'";
+  std::string what = "'" + token.text + "'";
   compilation_.diagnostics.ReportHere(FormatMessage("%s is not supported yet", {what}),
                                       kSyntaxErrorCode);
 }
