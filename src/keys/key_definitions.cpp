@@ -184,7 +184,27 @@ void KeyDefinitionCompiler::BuildKeyTables() {
   }
 }
 
-void KeyDefinitionCompiler::CompileKeyDefinition() {}
+// keydef = "keydef" name { key-assignment } "end" [name]
+void KeyDefinitionCompiler::CompileKeyDefinition() {
+  Lexer& lexer = compilation_.lexer;
+  compilation_.console.ProgressDot();
+  lexer.NextToken();
+  const std::string name = lexer.token().text;
+  Symbol* keydef = compilation_.symbols.SymbolDeclare(SymbolKind::kKeyDef, SymbolType::kNone);
+  BindingList& list = keydef_lists_[keydef];
+  list.entries.clear();
+  current_list_ = &list;
+  while (lexer.id() == kTokKeyLiteral || lexer.id() == kTokHash) {
+    if (lexer.id() == kTokHash) {
+      CompileDirective(compilation_);
+    } else {
+      CompileKeyAssignment();
+    }
+  }
+  current_list_ = &global_list_;
+  keydef->flags |= SymbolFlags::kHasValue;
+  compilation_.procedures.ExpectEnd(name);
+}
 
 void KeyDefinitionCompiler::CompileCommandMap() {}
 
