@@ -1,7 +1,11 @@
 #include "keys/key_definitions.h"
 
+#include <algorithm>
+#include <array>
+
 #include "driver/compilation.h"
 #include "driver/format_message.h"
+#include "driver/message_codes.h"
 #include "keys/key_literal.h"
 #include "parser/expect.h"
 #include "source/text.h"
@@ -22,6 +26,16 @@ constexpr int32_t kCallBodyLength = 4;     // CALL, its offset, RETURN
 constexpr KeyCode kHelpLineKey = 0x100E;
 constexpr std::string_view kPromptKeysName = "PromptKeys";
 constexpr std::string_view kGlobalTableName = "unnamed";
+
+// The option words of a command map record, in its order.
+constexpr std::array<std::string_view, 7> kCommandMapOptions = {
+    "default", "prologue", "epilogue", "startup", "cleanup", "flags", "keydef"};
+constexpr size_t kDefaultOption = 0;
+constexpr size_t kFlagsOption = 5;
+constexpr size_t kKeyDefOption = 6;
+constexpr uint16_t kNoOptionCode = 0xFFFF;
+// More entries than the editor's tables hold make the map too long.
+constexpr size_t kCommandMapEntryLimit = 64;
 
 // The help-line key with any modifiers: its body is the line's text.
 bool IsHelpLine(KeyCode key) {
@@ -206,6 +220,104 @@ void KeyDefinitionCompiler::CompileKeyDefinition() {
   compilation_.procedures.ExpectEnd(name);
 }
 
-void KeyDefinitionCompiler::CompileCommandMap() {}
+// cmdmap = "cmdmap" name { option "=" value } { "[" command "]" statements }
+//          "end" [name]
+void KeyDefinitionCompiler::CompileCommandMap() {
+  Lexer& lexer = compilation_.lexer;
+  CodeBuffer& code = compilation_.code_buffer;
+  const int32_t start = code.code_size();
+  compilation_.compile_context = CompileContext::kCommandMap;
+  compilation_.console.ProgressDot();
+  lexer.NextToken();
+  const std::string name = lexer.token().text;
+  Symbol* cmdmap = compilation_.symbols.SymbolDeclare(SymbolKind::kCmdMap, SymbolType::kNone);
+
+  CommandMap map;
+  map.option_words.fill(kNoOptionCode);
+  map.option_words[kFlagsOption] = 0;
+  while (lexer.id() != kTokLeftBracket && lexer.id() != kTokEnd && lexer.id() != kTokEof) {
+    CompileCommandMapOption(map);
+  }
+  while (lexer.id() == kTokLeftBracket) CompileCommandMapEntry(map);
+
+  const int32_t record = code.code_size();
+  WriteCommandMapRecord(map);
+  cmdmap->offset = record;
+  cmdmap->flags |= SymbolFlags::kAssigned | SymbolFlags::kDefined | SymbolFlags::kHasValue;
+  compilation_.procedures.ExpectEnd(name);
+  facts_.push_back({KeyItemFact::Kind::kCmdMap, name, start, code.code_size() - start,
+                    map.stack_size, false});
+}
+
+// option = option-name "=" value
+void KeyDefinitionCompiler::CompileCommandMapOption(CommandMap& map) {
+  Lexer& lexer = compilation_.lexer;
+  CodeBuffer& code = compilation_.code_buffer;
+  size_t option = 0;
+  while (option < kCommandMapOptions.size() &&
+         !EqualIgnoringCase(kCommandMapOptions[option], lexer.token().text)) {
+    ++option;
+  }
+  if (option == kCommandMapOptions.size()) {
+    compilation_.diagnostics.ReportHere(
+        FormatMessage("Undefined symbol '%s' encountered", {lexer.token().text}),
+        kUndefinedSymbolCode);
+    option = kDefaultOption;
+  }
+  lexer.NextToken();
+  ExpectPunctuation(compilation_, kTokEquals);
+  if (option == kFlagsOption) {
+    map.option_words[option] =
+        static_cast<uint16_t>(compilation_.expressions.CompileConstantExpression());
+    return;
+  }
+  map.option_words[option] = static_cast<uint16_t>(code.code_size());
+  if (option == kKeyDefOption) {
+    // The word is the keydef's block offset, known once the tables are built.
+    Symbol* keydef = ExpectSymbolOfKind(compilation_, "KeyDef", SymbolKind::kKeyDef);
+    if (keydef != nullptr && keydef->kind == SymbolKind::kKeyDef) {
+      keydef->offset = compilation_.fixups.AddReference(keydef->offset);
+      code.EmitWordInRange(keydef->offset);
+    }
+    lexer.NextToken();
+    return;
+  }
+  compilation_.calls.CallByName();
+  code.EmitOpcode(Opcode::RETURN);
+}
+
+// entry = "[" command "]" statements
+void KeyDefinitionCompiler::CompileCommandMapEntry(CommandMap& map) {
+  ProcedureCompiler& procedures = compilation_.procedures;
+  compilation_.lexer.NextToken();
+  const int command = compilation_.calls.CommandNumberOf();
+  ExpectPunctuation(compilation_, kTokRightBracket);
+  procedures.OpenCodeBody(0);
+  compilation_.statements.CompileStatements();
+  procedures.CloseCodeBody(SymbolType::kNone, {});
+  const TemporaryArea& temporaries = compilation_.expressions.temporaries();
+  map.stack_size = std::max(map.stack_size, temporaries.local_size + temporaries.temp_peak);
+  BodyAction taken = TakeBodyAction(compilation_, procedures.body_start(), procedures.body_length());
+  map.commands.push_back(static_cast<uint8_t>(command));
+  map.actions.push_back(static_cast<uint16_t>(taken.action));
+}
+
+// The record: the entry count, the option words, the command numbers, the
+// actions.
+void KeyDefinitionCompiler::WriteCommandMapRecord(const CommandMap& map) {
+  CodeBuffer& code = compilation_.code_buffer;
+  const size_t count = map.commands.size();
+  const size_t record_size = 2 + 2 * map.option_words.size() + 3 * count;
+  if (count > kCommandMapEntryLimit ||
+      static_cast<size_t>(code.code_size()) + record_size > static_cast<size_t>(code.capacity())) {
+    code.ReportTooLong();
+    return;
+  }
+  code.EmitWord(static_cast<int>(count));
+  for (uint16_t word : map.option_words) code.EmitWord(word);
+  for (uint8_t command : map.commands) code.EmitByte(command);
+  for (uint16_t action : map.actions) code.EmitWord(action);
+  code.ClearLastOp();
+}
 
 }  // namespace zu32

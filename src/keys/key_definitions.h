@@ -4,6 +4,7 @@
 // the key table area.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -80,8 +81,16 @@ class KeyDefinitionCompiler {
   void CompileHelpText();
   void Bind(const KeySequence& keys, const SourcePosition& at, int32_t body_start,
             int32_t body_length);
-  bool TakeCommandMapOption(std::vector<int32_t>& words);
-  void CompileCommandMapEntry(std::vector<uint8_t>& commands, std::vector<uint16_t>& actions);
+  // A command map while it is compiled.
+  struct CommandMap {
+    std::array<uint16_t, 7> option_words{};
+    std::vector<uint8_t> commands;
+    std::vector<uint16_t> actions;
+    int32_t stack_size = 0;
+  };
+  void CompileCommandMapOption(CommandMap& map);
+  void CompileCommandMapEntry(CommandMap& map);
+  void WriteCommandMapRecord(const CommandMap& map);
   void AddTable(const BindingList& list, bool is_keydef, const std::string& name);
 
   Compilation& compilation_;
