@@ -7,6 +7,7 @@
 #include "codegen/instruction_set.h"
 #include "driver/format_message.h"
 #include "output/debug_info_listing.h"
+#include "keys/key_table_listing.h"
 #include "output/mac_file.h"
 
 namespace zu32 {
@@ -99,6 +100,7 @@ std::string DescribeMacFile(std::span<const uint8_t> file) {
   size_t code_start = sections + static_cast<size_t>(Long(file, kMacCodeSectionOffset + 2));
   if (Word(file, kMacKeyTableSectionOffset) > 0) {
     text += FormatMessage("key tables at file offset %d\n", {key_start});
+    text += DescribeKeyTables(Slice(file, key_start, Word(file, kMacKeyTableSectionOffset)));
   }
   text += DescribePublics(Slice(file, publics_start, Word(file, kMacPublicsSectionOffset)));
   std::span<const uint8_t> code = Slice(file, code_start, Word(file, kMacCodeSectionOffset));
