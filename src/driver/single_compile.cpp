@@ -30,10 +30,12 @@ void BuildPublics(Compilation& compilation) {
 }
 
 void ResolveKeyDefinitionReferences(Compilation& compilation) {
-  // The symbol table with the key definitions: references to key tables.
-  // Until key tables are built the area is its empty form, the top-level
-  // table without keys.
-  compilation.map.KeyDef("unnamed", static_cast<int32_t>(kEmptyKeyTableAreaSize));
+  compilation.keys.BuildKeyTables();
+  // The tables are built only now, so their map lines come here.
+  for (const KeyItemFact& fact : compilation.keys.facts()) {
+    if (fact.kind == KeyItemFact::Kind::kKeyTable)
+      compilation.map.KeyDef(fact.name, fact.code_size);
+  }
 }
 
 void CloseGlobalScope(Compilation& compilation) {
@@ -41,9 +43,7 @@ void CloseGlobalScope(Compilation& compilation) {
   compilation.debug_info.EndVariables();
 }
 
-void ResolveAbsoluteReferences(Compilation& compilation) {
-  compilation.fixups.ResolveReferences();
-}
+void ResolveAbsoluteReferences(Compilation& compilation) { compilation.fixups.ResolveReferences(); }
 
 void AddMenuKeyHints(Compilation& /*compilation*/) {
   // The menus: the key texts of menu items.

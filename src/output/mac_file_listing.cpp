@@ -8,6 +8,7 @@
 #include "config/config_area_listing.h"
 #include "driver/format_message.h"
 #include "output/debug_info_listing.h"
+#include "keys/key_table_listing.h"
 #include "output/mac_file.h"
 
 namespace zu32 {
@@ -147,6 +148,7 @@ std::string DescribeMacFile(std::span<const uint8_t> file) {
   size_t code_start = sections + static_cast<size_t>(Long(file, kMacCodeSectionOffset + 2));
   if (Word(file, kMacKeyTableSectionOffset) > 0) {
     text += FormatMessage("key tables at file offset %d\n", {key_start});
+    text += DescribeKeyTables(Slice(file, key_start, Word(file, kMacKeyTableSectionOffset)));
   }
   text += DescribePublics(Slice(file, publics_start, Word(file, kMacPublicsSectionOffset)));
   return text + DescribeCode(file, code_start, Word(file, kMacCodeSectionOffset));
