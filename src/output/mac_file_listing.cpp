@@ -108,7 +108,10 @@ std::string DescribeConfigFile(std::span<const uint8_t> file) {
   size_t texts = rest >= key_tables + code_size ? rest - key_tables - code_size : 0;
   text += FormatMessage("texts: %d bytes\n", {texts});
   size_t sections = kConfigAreaSize + texts;
-  if (key_tables > 0) text += FormatMessage("key tables at file offset %d\n", {sections});
+  if (key_tables > 0) {
+    text += FormatMessage("key tables at file offset %d\n", {sections});
+    text += DescribeKeyTables(Slice(file, sections, key_tables));
+  }
   return text + DescribeCode(file, sections + area.section(ConfigSection::kCode).start, code_size);
 }
 
