@@ -174,6 +174,11 @@ TEST_P(EndToEndTest, MatchesConsoleExitCodeAndFiles) {
       EXPECT_FALSE(fs::exists(run.path() / name)) << name << " should not exist";
     }
   }
+  // Whatever the run did, no unfinished output is left beside the files.
+  for (const auto& entry : fs::recursive_directory_iterator(run.path())) {
+    std::string name = entry.path().filename().string();
+    EXPECT_EQ(name.find(".zu32-"), std::string::npos) << name << " was left behind";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EndToEndTest, testing::ValuesIn(CaseNames()),
