@@ -51,6 +51,10 @@ class FileTable {
   // a failed write or seek is never finished. An output naming a file this
   // run has read (the source, an include, a binary file) is refused with
   // "Error creating file" (306), at creation and again when finishing.
+  // Replacing a file needs nothing more: no work file, erase or rename. The
+  // burn-in reads the executable through an 'u' slot (not counted as an
+  // input) and writes its new content with CreateOutputFile on that name.
+  // `mode` is 'w'.
   int CreateOutputFile(char mode, const std::string& path);
   // The whole of an output in one call: CreateOutputFile, WriteBytes,
   // CloseFinishedFile. Returns 1 when `path` holds `bytes`.
