@@ -83,7 +83,7 @@ class PosixPlatform final : public Platform {
  public:
   Handle Open(const std::string& path, OpenMode mode) override {
     // Without O_NONBLOCK opening a FIFO waits for its writer; the check
-    // below refuses it anyway, and regular files ignore the flag.
+    // below refuses it anyway.
     int flags = O_CLOEXEC | O_NONBLOCK;
     switch (mode) {
       case OpenMode::kRead:
@@ -115,6 +115,9 @@ class PosixPlatform final : public Platform {
       last_error_ = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
       return kNoHandle;
     }
+    // Local file systems ignore the flag on regular files, not every
+    // network or user-space one; none of the other flags it clears is set.
+    ::fcntl(fd, F_SETFL, 0);
     return fd;
   }
 
