@@ -199,7 +199,7 @@ int FileTable::FinishOutput(int slot) {
   std::string temporary = std::move(record.temporary);
   record.temporary.clear();
   if (platform().Replace(temporary, record.name)) {
-    if (slot == output_slot_) output_kept_ = true;
+    record.finished = true;
     return 1;
   }
   platform().Remove(temporary);
@@ -354,7 +354,8 @@ void FileTable::CloseAll() {
   const std::string& output_name = compilation_.names.output_name;
   // An output that was opened but not finished leaves its old file as
   // stale as one never opened.
-  if (!output_kept_ && source_slot_ != -1 && !compilation_.options.burn_in &&
+  bool output_kept = output_slot_ != -1 && slots_[static_cast<size_t>(output_slot_)].finished;
+  if (!output_kept && source_slot_ != -1 && !compilation_.options.burn_in &&
       compilation_.diagnostics.max_severity() == 2 && !output_name.empty()) {
     EraseStaleOutput(output_name);
   }

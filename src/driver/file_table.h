@@ -122,7 +122,8 @@ class FileTable {
     bool delete_on_close = false;
     // Output files only: where the bytes go until the file is finished.
     std::string temporary;
-    bool damaged = false;  // a write or seek failed
+    bool damaged = false;   // a write or seek failed
+    bool finished = false;  // moved over its name
   };
 
   Platform& platform();
@@ -146,7 +147,6 @@ class FileTable {
   int output_slot_ = -1;
   int editor_slot_ = -1;
   bool exiting_ = false;
-  bool output_kept_ = false;  // the output slot's file was finished
   // Every file opened for reading in this run; no output may replace one.
   std::vector<FileId> inputs_;
 

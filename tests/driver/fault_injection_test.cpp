@@ -358,11 +358,13 @@ class KilledCompile {
   }
 
   // False when the kill came.
-  bool Compile() {
+  bool Compile(bool map = true) {
     std::istringstream in;
     std::ostringstream out;
+    std::vector<std::string> args = {"zu32", "-q", "-!", "-m", "hello.s"};
+    if (!map) args.erase(args.begin() + 3);
     try {
-      RunCompiler({"zu32", "-q", "-!", "-m", "hello.s"}, in, out, faulty_);
+      RunCompiler(args, in, out, faulty_);
     } catch (const testing_support::Killed&) {
       return false;
     }
@@ -406,11 +408,11 @@ TEST(FaultInjectionTest, AKillAtAnyCallLeavesEachOutputOldOrComplete) {
 }
 
 // Killed between the last write and the replacement, the old file is there
-// byte for byte.
+// byte for byte. Without a map the macro file is the one replacement.
 TEST(FaultInjectionTest, AKillBeforeTheReplacementLeavesTheOldOutput) {
   KilledCompile run;
   run.faulty_.KillAtNth(HostCall::kReplace, 1);
-  ASSERT_FALSE(run.Compile());
+  ASSERT_FALSE(run.Compile(false));
   EXPECT_EQ(run.memory_.FileContents("hello.mac"), KilledCompile::kOldMac);
   EXPECT_NE(run.memory_.FileContents("hello.mac.zu32-4242.tmp"), "");
 }
