@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "config/config_area.h"
+#include "keys/key_table.h"
 
 namespace zu32 {
 
@@ -24,7 +25,7 @@ inline constexpr std::array<uint8_t, 9> kMacSignature = {0xFF, 0xFF, 'D',  'r', 
                                                          'm',  'k',  0x90, 0x30};
 inline constexpr uint8_t kMacFileKind = 0;
 // A key-table area of this size holds no table and is left out of the file.
-inline constexpr size_t kEmptyKeyTableAreaSize = 10;
+inline constexpr size_t kEmptyKeyTableAreaSize = KeyTableArea::kEmptySize;
 
 // Header offsets.
 inline constexpr size_t kMacEntryPointsOffset = 10;
