@@ -302,6 +302,9 @@ void KeyDefinitionCompiler::CompileCommandMapEntry(CommandMap& map) {
   const TemporaryArea& temporaries = compilation_.expressions.temporaries();
   map.stack_size = std::max(map.stack_size, temporaries.local_size + temporaries.temp_peak);
   BodyAction taken = TakeBodyAction(compilation_, procedures.body_start(), procedures.body_length());
+  // The record holds 16-bit actions: a body placed too high for one would
+  // make the entry run other code.
+  if (taken.action > UINT16_MAX) compilation_.code_buffer.ReportTooLong();
   map.commands.push_back(static_cast<uint8_t>(command));
   map.actions.push_back(static_cast<uint16_t>(taken.action));
 }
