@@ -31,11 +31,6 @@ void BuildPublics(Compilation& compilation) {
 
 void ResolveKeyDefinitionReferences(Compilation& compilation) {
   compilation.keys.BuildKeyTables();
-  // The tables are built only now, so their map lines come here.
-  for (const KeyItemFact& fact : compilation.keys.facts()) {
-    if (fact.kind == KeyItemFact::Kind::kKeyTable)
-      compilation.map.KeyDef(fact.name, fact.code_size);
-  }
 }
 
 void CloseGlobalScope(Compilation& compilation) {

@@ -7,8 +7,8 @@
 #include "codegen/instruction_set.h"
 #include "config/config_area_listing.h"
 #include "driver/format_message.h"
-#include "output/debug_info_listing.h"
 #include "keys/key_table_listing.h"
+#include "output/debug_info_listing.h"
 #include "output/mac_file.h"
 
 namespace zu32 {
