@@ -16,6 +16,9 @@ enum class OpenMode {
   kRead,    // "r": read only
   kUpdate,  // "u": read and write an existing file
   kWrite,   // "w": create or truncate, read and write
+  // Create a file that does not exist yet, read and write; fails when it
+  // does, so that no file of the user's is ever taken over by mistake.
+  kCreateNew,
 };
 
 enum class SeekOrigin { kStart = 0, kEnd = 2 };
@@ -51,6 +54,10 @@ class Platform {
   virtual bool Remove(const std::string& path) = 0;
   // Fails when `to` exists already.
   virtual bool Rename(const std::string& from, const std::string& to) = 0;
+  // Puts the closed file `from` in the place of `to` in one step, so that
+  // `to` names its old file or the whole new one at every moment, even after
+  // a crash; `to` may exist, and the new file gets its permissions.
+  virtual bool Replace(const std::string& from, const std::string& to) = 0;
   // The error number of the last failed call, for messages that show it.
   virtual int LastError() = 0;
   virtual bool IsMissingFileError(int error) = 0;
@@ -72,8 +79,13 @@ class Platform {
   virtual std::optional<DosDateTime> CurrentDosDateTimeUtc() = 0;
   virtual void YieldProcessor() = 0;  // a zero-length sleep
 
+  // True where the file system takes names without regard to letter case.
+  virtual bool FoldsPathCase() const = 0;
+
   // Process.
   virtual std::optional<std::string> GetEnvironment(const std::string& name) = 0;
+  // The user's home folder as the environment names it; empty when unknown.
+  virtual std::string HomeFolder() = 0;
   virtual int ProcessId() = 0;
   // Starts `program` (searched along the executable search path) with the
   // argument vector `args` (args[0] is the program's own name) and waits for

@@ -66,6 +66,11 @@ bool FaultyPlatform::Rename(const std::string& from, const std::string& to) {
   return inner_.Rename(from, to);
 }
 
+bool FaultyPlatform::Replace(const std::string& from, const std::string& to) {
+  if (CountAndCheck(HostCall::kReplace) && Inject()) return false;
+  return inner_.Replace(from, to);
+}
+
 int FaultyPlatform::RunChild(const std::string& program, const std::vector<std::string>& args) {
   if (CountAndCheck(HostCall::kRunChild) && Inject()) return kInjectedError;
   return inner_.RunChild(program, args);

@@ -1,6 +1,6 @@
 // A decorator for any Platform that makes chosen calls fail, so tests can
 // walk every error path of the file layer and the driver: the Nth open,
-// write, close, seek, rename, delete or child start fails, or the Nth write
+// write, close, seek, rename, replacement, delete or child start fails, or the Nth write
 // stores fewer bytes than asked.
 // Counts start at 1 and run over the decorator's whole life; everything not
 // chosen goes to the wrapped platform unchanged.
@@ -15,7 +15,7 @@
 
 namespace zu32::testing_support {
 
-enum class HostCall { kOpen, kWrite, kClose, kSeek, kRename, kRemove, kRunChild };
+enum class HostCall { kOpen, kWrite, kClose, kSeek, kRename, kRemove, kRunChild, kReplace };
 
 class FaultyPlatform : public Platform {
  public:
@@ -39,6 +39,7 @@ class FaultyPlatform : public Platform {
   bool Close(Handle handle) override;
   bool Remove(const std::string& path) override;
   bool Rename(const std::string& from, const std::string& to) override;
+  bool Replace(const std::string& from, const std::string& to) override;
   int LastError() override { return injected_last_ ? kInjectedError : inner_.LastError(); }
   bool IsMissingFileError(int error) override { return inner_.IsMissingFileError(error); }
 
@@ -53,15 +54,17 @@ class FaultyPlatform : public Platform {
     return inner_.CurrentDosDateTimeUtc();
   }
   void YieldProcessor() override { inner_.YieldProcessor(); }
+  bool FoldsPathCase() const override { return inner_.FoldsPathCase(); }
   std::optional<std::string> GetEnvironment(const std::string& name) override {
     return inner_.GetEnvironment(name);
   }
+  std::string HomeFolder() override { return inner_.HomeFolder(); }
   int ProcessId() override { return inner_.ProcessId(); }
   int RunChild(const std::string& program, const std::vector<std::string>& args) override;
   bool StdoutIsTerminal() override { return inner_.StdoutIsTerminal(); }
 
  private:
-  static constexpr size_t kCallCount = 7;
+  static constexpr size_t kCallCount = 8;
   static size_t Index(HostCall call) { return static_cast<size_t>(call); }
   // Counts the call; true when it is one of those chosen to fail.
   bool CountAndCheck(HostCall call);

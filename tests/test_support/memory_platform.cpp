@@ -43,10 +43,25 @@ std::string MemoryPlatform::FileContents(const std::string& path) const {
 
 void MemoryPlatform::AddDirectory(const std::string& path) { directories_.push_back(AbsolutePath(path)); }
 
+std::vector<std::string> MemoryPlatform::FileNames() const {
+  std::vector<std::string> names;
+  for (const auto& [path, file] : files_) names.push_back(path);
+  return names;
+}
+
 Platform::Handle MemoryPlatform::Open(const std::string& path, OpenMode mode) {
   std::string full = AbsolutePath(path);
   auto it = files_.find(full);
-  if (mode == OpenMode::kWrite) {
+  if (mode != OpenMode::kRead &&
+      std::find(read_only_.begin(), read_only_.end(), full) != read_only_.end()) {
+    last_error_ = kDenied;
+    return kNoHandle;
+  }
+  if (mode == OpenMode::kCreateNew && it != files_.end()) {
+    last_error_ = kExists;
+    return kNoHandle;
+  }
+  if (mode == OpenMode::kWrite || mode == OpenMode::kCreateNew) {
     if (IsDirectory(full)) {
       last_error_ = 21;
       return kNoHandle;
@@ -109,6 +124,18 @@ bool MemoryPlatform::Rename(const std::string& from, const std::string& to) {
     return false;
   }
   files_[target] = files_[source];
+  files_.erase(source);
+  return true;
+}
+
+bool MemoryPlatform::Replace(const std::string& from, const std::string& to) {
+  std::string source = AbsolutePath(from);
+  auto it = files_.find(source);
+  if (it == files_.end()) {
+    last_error_ = kMissing;
+    return false;
+  }
+  files_[AbsolutePath(to)] = it->second;
   files_.erase(source);
   return true;
 }

@@ -21,6 +21,10 @@ class MemoryPlatform : public Platform {
   bool HasFile(const std::string& path) const;
   std::string FileContents(const std::string& path) const;
   void AddDirectory(const std::string& path);
+  // The file can be read but not opened for writing.
+  void SetReadOnly(const std::string& path) { read_only_.push_back(AbsolutePath(path)); }
+  // Every file's name, for tests that look for leftovers.
+  std::vector<std::string> FileNames() const;
   void set_current_directory(std::string directory) { cwd_ = std::move(directory); }
   void set_terminal(bool terminal) { terminal_ = terminal; }
   // Child runs recorded by RunChild; `child_error` makes them fail.
@@ -31,6 +35,8 @@ class MemoryPlatform : public Platform {
   std::function<void()> on_child_start;
   // Wildcards match without regard to letter case, as on a Windows volume.
   bool fold_case_in_searches = false;
+  // What FoldsPathCase answers: true plays a Windows volume.
+  bool fold_path_case = false;
 
   Handle Open(const std::string& path, OpenMode mode) override;
   long Read(Handle handle, void* buffer, size_t count) override;
@@ -39,6 +45,7 @@ class MemoryPlatform : public Platform {
   bool Close(Handle handle) override;
   bool Remove(const std::string& path) override;
   bool Rename(const std::string& from, const std::string& to) override;
+  bool Replace(const std::string& from, const std::string& to) override;
   int LastError() override { return last_error_; }
   bool IsMissingFileError(int error) override { return error == kMissing; }
   char Separator() const override { return '/'; }
@@ -48,7 +55,10 @@ class MemoryPlatform : public Platform {
   std::vector<FoundFile> FindFiles(const std::string& pattern) override;
   std::optional<DosDateTime> CurrentDosDateTimeUtc() override { return DosDateTime{0x1234, 0x5678}; }
   void YieldProcessor() override {}
+  bool FoldsPathCase() const override { return fold_path_case; }
   std::optional<std::string> GetEnvironment(const std::string& name) override;
+  // The variable HOME, as on POSIX.
+  std::string HomeFolder() override { return GetEnvironment("HOME").value_or(""); }
   int ProcessId() override { return 4242; }
   int RunChild(const std::string& program, const std::vector<std::string>& args) override;
   bool StdoutIsTerminal() override { return terminal_; }
@@ -57,6 +67,8 @@ class MemoryPlatform : public Platform {
 
  private:
   static constexpr int kMissing = 2;
+  static constexpr int kDenied = 13;
+  static constexpr int kExists = 17;
   struct File {
     std::string contents;
     DosDateTime written;
@@ -69,6 +81,7 @@ class MemoryPlatform : public Platform {
 
   std::map<std::string, File> files_;
   std::vector<std::string> directories_;
+  std::vector<std::string> read_only_;
   std::map<Handle, OpenFile> open_;
   Handle next_handle_ = 3;
   int last_error_ = 0;

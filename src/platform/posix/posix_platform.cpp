@@ -92,6 +92,9 @@ class PosixPlatform final : public Platform {
       case OpenMode::kWrite:
         flags |= O_RDWR | O_CREAT;  // truncated by overwriting; see Overwrite
         break;
+      case OpenMode::kCreateNew:
+        flags |= O_RDWR | O_CREAT | O_EXCL;
+        break;
     }
     int fd;
     do {
@@ -200,6 +203,24 @@ class PosixPlatform final : public Platform {
     return std::rename(from.c_str(), to.c_str()) == 0 || Fail(false);
   }
 
+  bool Replace(const std::string& from, const std::string& to) override {
+    int fd;
+    do {
+      fd = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return Fail(false);
+    // An executable must stay executable.
+    struct stat target;
+    if (::stat(to.c_str(), &target) == 0 && S_ISREG(target.st_mode)) {
+      ::fchmod(fd, target.st_mode & 07777);
+    }
+    // The bytes reach the disk before the name does: after a crash the name
+    // must not stand for a file whose data was never written.
+    bool synced = ::fsync(fd) == 0 || Fail(false);
+    ::close(fd);
+    return synced && (std::rename(from.c_str(), to.c_str()) == 0 || Fail(false));
+  }
+
   int LastError() override { return last_error_; }
   bool IsMissingFileError(int error) override { return error == ENOENT; }
 
@@ -285,6 +306,10 @@ class PosixPlatform final : public Platform {
     if (value == nullptr) return std::nullopt;
     return std::string(value);
   }
+
+  std::string HomeFolder() override { return GetEnvironment("HOME").value_or(""); }
+
+  bool FoldsPathCase() const override { return false; }
 
   int ProcessId() override { return static_cast<int>(::getpid()); }
 

@@ -64,6 +64,7 @@ class Win32Platform final : public Platform {
     DWORD disposition = OPEN_EXISTING;
     if (mode != OpenMode::kRead) access |= GENERIC_WRITE;
     if (mode == OpenMode::kWrite) disposition = CREATE_ALWAYS;
+    if (mode == OpenMode::kCreateNew) disposition = CREATE_NEW;
     HANDLE file = CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return Fail(kNoHandle);
@@ -133,6 +134,13 @@ class Win32Platform final : public Platform {
   // MoveFileA refuses an existing target by itself.
   bool Rename(const std::string& from, const std::string& to) override {
     return MoveFileA(from.c_str(), to.c_str()) != 0 || Fail(false);
+  }
+
+  // Write-through: the move returns only once the new file is on the disk.
+  bool Replace(const std::string& from, const std::string& to) override {
+    return MoveFileExA(from.c_str(), to.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0 ||
+           Fail(false);
   }
 
   int LastError() override { return last_error_; }
@@ -207,6 +215,14 @@ class Win32Platform final : public Platform {
       value.assign(length, '\0');  // the size asked for includes the terminator
     }
   }
+
+  // USERPROFILE, else HOMEDRIVE followed by HOMEPATH, each where it exists.
+  std::string HomeFolder() override {
+    if (auto profile = GetEnvironment("USERPROFILE")) return *profile;
+    return GetEnvironment("HOMEDRIVE").value_or("") + GetEnvironment("HOMEPATH").value_or("");
+  }
+
+  bool FoldsPathCase() const override { return true; }
 
   int ProcessId() override { return static_cast<int>(GetCurrentProcessId()); }
 
