@@ -15,6 +15,7 @@
 #include "driver/diagnostics.h"
 #include "driver/file_table.h"
 #include "driver/options.h"
+#include "install/work_file.h"
 #include "parser/compile_context.h"
 #include "parser/declaration_compiler.h"
 #include "parser/expression_compiler.h"
@@ -67,6 +68,7 @@ class Compilation {
   CallCompiler calls;
   StatementCompiler statements;
   ProcedureCompiler procedures;
+  WorkFileNamer work_file_namer;
 };
 
 }  // namespace zu32
