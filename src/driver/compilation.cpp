@@ -17,6 +17,7 @@ Compilation::Compilation(Platform& host, std::ostream& out, std::istream& in)
       declarations(*this),
       calls(*this),
       statements(*this),
-      procedures(*this) {}
+      procedures(*this),
+      config_section(*this) {}
 
 }  // namespace zu32

@@ -10,6 +10,8 @@
 #include "codegen/call_compiler.h"
 #include "codegen/code_buffer.h"
 #include "codegen/fixups.h"
+#include "config/config_area.h"
+#include "config/config_section.h"
 #include "driver/console.h"
 #include "driver/defines.h"
 #include "driver/diagnostics.h"
@@ -68,6 +70,10 @@ class Compilation {
   CallCompiler calls;
   StatementCompiler statements;
   ProcedureCompiler procedures;
+  // The settings a config section writes and the header the end of the
+  // compile fills.
+  ConfigArea config_area;
+  ConfigSectionCompiler config_section;
   WorkFileNamer work_file_namer;
 };
 
