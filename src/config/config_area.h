@@ -69,6 +69,8 @@ class ConfigArea {
  public:
   // The factory image.
   ConfigArea();
+  // An area as found in a file.
+  explicit ConfigArea(std::span<const uint8_t, kConfigAreaSize> bytes);
 
   std::span<const uint8_t, kConfigAreaSize> bytes() const { return bytes_; }
   std::span<const uint8_t, kConfigHeaderSize> header() const {

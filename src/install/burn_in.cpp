@@ -5,15 +5,13 @@
 #include <span>
 #include <vector>
 
-#include "config/config_area_layout.h"
+#include "config/config_area.h"
 #include "driver/compilation.h"
 #include "driver/editor_target.h"
 #include "driver/format_message.h"
-#include "install/area_header.h"
 #include "install/install_content.h"
 #include "install/separate_files.h"
 #include "install/work_file.h"
-#include "output/mac_file.h"
 #include "source/text.h"
 
 namespace zu32 {
@@ -45,8 +43,8 @@ bool ReadWholeFile(FileTable& files, int slot, std::vector<uint8_t>& bytes) {
 // The first mark in the file. An area cut off by the end of the file is no
 // area, and neither can a later mark's be.
 std::optional<size_t> FindArea(std::span<const uint8_t> file) {
-  const auto mark = std::span(kMacSignature).first(kAreaMarkSize);
-  auto found = std::search(file.begin(), file.end(), mark.begin(), mark.end());
+  auto found =
+      std::search(file.begin(), file.end(), kConfigSignature.begin(), kConfigSignature.end());
   if (found == file.end()) return std::nullopt;
   size_t at = static_cast<size_t>(found - file.begin());
   if (file.size() - at < kConfigAreaSize) return std::nullopt;
@@ -81,37 +79,38 @@ class BurnIn {
       Report("Configuration area not found", kAreaNotFoundCode);
       return false;
     }
-    area_ = std::span(file_).subspan(*at, kConfigAreaSize);
-    if (LoadU16(area_, kAreaVersionOffset) != kAreaVersion) {
+    area_at_ = *at;
+    ConfigArea area(std::span<const uint8_t>(file_).subspan(area_at_).first<kConfigAreaSize>());
+    if (area.version() != kConfigVersion) {
       Report("Version number mismatch", kVersionMismatchCode);
       // Nothing was installed: the run fails, though the report was only
       // shown as a warning.
       compilation_.diagnostics.RaiseSeverity(2);
       files_.CloseAllAndExit();
     }
-    if (LoadU32(area_, kAreaSizeBeforeBurnInOffset) == 0) {
-      StoreU32(area_, kAreaSizeBeforeBurnInOffset, static_cast<uint32_t>(file_.size()));
-    }
+    if (area.executable_size() == 0) area.set_executable_size(static_cast<uint32_t>(file_.size()));
     // The executable proper ends at the recorded size; one that does not
     // hold its own area, or that is shorter than recorded, is not the file
     // the area describes and must not be cut.
-    size_t recorded = LoadU32(area_, kAreaSizeBeforeBurnInOffset);
-    if (recorded < *at + kConfigAreaSize || recorded > file_.size()) {
+    executable_size_ = area.executable_size();
+    if (executable_size_ < area_at_ + kConfigAreaSize || executable_size_ > file_.size()) {
       Report("Configuration area not found", kAreaNotFoundCode);
       return false;
     }
-    executable_size_ = recorded;
-    if (content_.configuration_present) RecordConfiguration();
+    if (content_.configuration_present) {
+      area.set_settings_date_time(now_.date, now_.time);
+      area.set_origin(compilation_.options.tilde_flag ? kOriginTildeBurnIn : kOriginFactory);
+    }
+    if (content_.InterfacePresent()) {
+      area.set_interface_date_time(now_.date, now_.time);
+      area.set_interface_size(static_cast<uint32_t>(content_.InterfaceSize() + kConfigHeaderSize));
+    }
+    std::copy(area.bytes().begin(), area.bytes().end(), file_.begin() + area_at_);
+    if (content_.configuration_present) {
+      std::span<const uint8_t> settings = content_.image.settings();
+      std::copy(settings.begin(), settings.end(), file_.begin() + area_at_ + kConfigHeaderSize);
+    }
     return content_.configuration_present || content_.InterfacePresent();
-  }
-
-  void RecordConfiguration() {
-    StoreU16(area_, kAreaConfigDateOffset, now_.date);
-    StoreU16(area_, kAreaConfigTimeOffset, now_.time);
-    area_[kAreaOriginOffset] =
-        compilation_.options.tilde_flag ? kOriginBurnedInTilde : kOriginBurnedIn;
-    std::copy(content_.image.begin() + kConfigHeaderSize, content_.image.end(),
-              area_.begin() + kConfigHeaderSize);
   }
 
   // The executable as it is to be: without an interface the whole file;
@@ -121,10 +120,6 @@ class BurnIn {
                            ".exe");
     if (work_ == -1) return false;
     if (!content_.InterfacePresent()) return files_.WriteBytes(file_.size(), file_.data(), work_);
-    StoreU16(area_, kAreaInterfaceDateOffset, now_.date);
-    StoreU16(area_, kAreaInterfaceTimeOffset, now_.time);
-    StoreU32(area_, kAreaInterfaceSizeOffset,
-             static_cast<uint32_t>(content_.InterfaceSize() + kConfigHeaderSize));
     return files_.WriteBytes(executable_size_, file_.data(), work_) &&
            WriteInterfaceBlock(compilation_, content_, work_) != 0;
   }
@@ -157,7 +152,7 @@ class BurnIn {
   int editor_ = -1;
   int work_ = -1;
   std::vector<uint8_t> file_;
-  std::span<uint8_t> area_;
+  size_t area_at_ = 0;
   size_t executable_size_ = 0;
 };
 
@@ -208,7 +203,8 @@ void Install(Compilation& compilation, InstallContent& content) {
     installed = BurnIntoExecutable(compilation, content);
     diagnostics.set_report_level(level);
   }
-  bool files_asked_for = (content.IntegerSlot(kGuiStartupFlagsSlot) & kSeparateFilesFlags) != 0;
+  bool files_asked_for =
+      (content.image.integer_slot(kGuiStartupFlagsSlot) & kSeparateFilesFlags) != 0;
   if (files_asked_for) {
     options.write_to_disk = true;
     options.no_prompt = true;

@@ -9,15 +9,18 @@
 namespace zu32 {
 
 class Compilation;
+class ConfigArea;
 
 // The publics block of a compile without publics: its count alone.
 inline constexpr size_t kMinimalPublicsSize = 4;
 
 struct InstallContent {
-  // The 3997-byte image. The writers record into its header as they go
-  // (the section table, the interface source name, the origin of a
+  explicit InstallContent(ConfigArea& area) : image(area) {}
+
+  // The image, its header filled by the end of the compile. The writers
+  // record into it as they go (the interface source name, the origin of a
   // settings file), so later files carry what earlier ones recorded.
-  std::span<uint8_t> image;
+  ConfigArea& image;
   bool configuration_present = false;
   // The key-table section: empty when the compile made no key table.
   std::span<const uint8_t> key_tables;
@@ -29,11 +32,10 @@ struct InstallContent {
   }
   // The three sections together, as the editor loads them.
   size_t InterfaceSize() const { return key_tables.size() + publics.size() + code.size(); }
-  uint16_t IntegerSlot(size_t slot) const;
 };
 
-// Enters the sections into the image's section table: sizes, and starts
-// counted from the key tables (widened with zeros); the fourth entry is 0.
-void RecordSections(InstallContent& content);
+// The content of the compile, with the sections, entry points and special
+// offsets entered into the image's header.
+InstallContent GatherInstallContent(Compilation& compilation);
 
 }  // namespace zu32

@@ -2,10 +2,9 @@
 
 #include <span>
 
-#include "config/config_area_layout.h"
+#include "config/config_area.h"
 #include "driver/compilation.h"
 #include "driver/format_message.h"
-#include "install/area_header.h"
 #include "install/install_content.h"
 #include "install/source_name.h"
 #include "install/work_file.h"
@@ -17,19 +16,17 @@ namespace {
 void RecordSourceName(Compilation& compilation, InstallContent& content) {
   const CompilerOptions& options = compilation.options;
   Platform& platform = compilation.platform;
-  std::string name = RecordedSourceName(platform, compilation.names.source_name,
-                                        platform.HomeFolder(), options.quiet && options.no_prompt);
-  std::span<uint8_t> field = content.image.subspan(kAreaSourceNameOffset, kAreaSourceNameSize);
-  std::fill(field.begin(), field.end(), uint8_t{0});
-  std::copy(name.begin(), name.end(), field.begin());
+  content.image.set_source_name(RecordedSourceName(platform, compilation.names.source_name,
+                                                   platform.HomeFolder(),
+                                                   options.quiet && options.no_prompt));
 }
 
 }  // namespace
 
 size_t WriteInterfaceBlock(Compilation& compilation, InstallContent& content, int slot) {
   RecordSourceName(compilation, content);
-  const std::span<const uint8_t> parts[] = {content.image.first(kConfigHeaderSize),
-                                            content.key_tables, content.publics, content.code};
+  const std::span<const uint8_t> parts[] = {content.image.header(), content.key_tables,
+                                            content.publics, content.code};
   for (std::span<const uint8_t> part : parts) {
     if (!compilation.files.WriteBytes(part.size(), part.data(), slot)) return 0;
   }
@@ -37,8 +34,9 @@ size_t WriteInterfaceBlock(Compilation& compilation, InstallContent& content, in
 }
 
 bool WriteSettingsImage(Compilation& compilation, InstallContent& content, int slot) {
-  content.image[kAreaOriginOffset] = kOriginSeparateFile;
-  return compilation.files.WriteBytes(content.image.size(), content.image.data(), slot) != 0;
+  content.image.set_origin(kOriginSeparateFile);
+  std::span<const uint8_t> bytes = content.image.bytes();
+  return compilation.files.WriteBytes(bytes.size(), bytes.data(), slot) != 0;
 }
 
 bool WriteSeparateFile(Compilation& compilation, InstallContent& content, SeparateFile kind) {

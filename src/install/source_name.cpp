@@ -1,7 +1,7 @@
 #include "install/source_name.h"
 
 #include "driver/file_names.h"
-#include "install/area_header.h"
+#include "config/config_area.h"
 #include "platform/platform.h"
 #include "source/text.h"
 
@@ -48,7 +48,7 @@ std::string RecordedSourceName(const Platform& platform, const std::string& sour
   std::string name = source;
   if (digit_rule) ReplaceDigitDirectory(platform, name);
   ReplaceHomeFolder(platform, name, home);
-  if (name.size() >= kAreaSourceNameSize) name.resize(kAreaSourceNameSize - 1);
+  if (name.size() >= kConfigSourceNameSize) name.resize(kConfigSourceNameSize - 1);
   return name;
 }
 

@@ -38,7 +38,8 @@ Bytes AreaAfter(Bytes area, const InstallFixture& f, const Burned& burned) {
     PutU16(area, 62, InstallFixture::kDate);
     PutU16(area, 64, InstallFixture::kTime);
     area[9] = burned.origin;
-    std::copy(f.image.begin() + 329, f.image.end(), area.begin() + 329);
+    const Bytes settings = f.Settings();
+    std::copy(settings.begin(), settings.end(), area.begin() + 329);
   }
   if (burned.interface_size != 0) {
     PutU16(area, 66, InstallFixture::kDate);
@@ -103,10 +104,11 @@ TEST(BurnInTest, ConfigurationOnlyBurnKeepsTheInterface) {
   InstallFixture second;
   second.AddExecutable(first);
   second.NoInterface();
-  second.image[329 + 10] = 0x99;  // a setting the first burn did not have
+  second.image.set_integer_slot(158, 0x9904);  // a setting the first burn did not have
   EXPECT_TRUE(BurnIntoExecutable(second.compilation, second.content));
   Bytes expected = first;
-  expected[kBefore + 329 + 10] = 0x99;
+  expected[kBefore + 3927] = 0x04;  // TabWidth, integer slot 158
+  expected[kBefore + 3928] = 0x99;
   EXPECT_EQ(second.Executable(), expected);
 }
 

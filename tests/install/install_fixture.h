@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "config/config_area_layout.h"
-#include "install/area_header.h"
+#include "config/config_area.h"
 #include "install/install_content.h"
 #include "test_support/compilation_fixture.h"
 
@@ -57,13 +56,8 @@ class InstallFixture : public CompilationFixture {
   static constexpr uint16_t kDate = 0x5678;  // what the memory host's clock gives
   static constexpr uint16_t kTime = 0x1234;
 
+  // The factory image: its settings differ from every fake editor's.
   explicit InstallFixture(std::string input = "") : CompilationFixture(std::move(input)) {
-    image = EditorArea(0);
-    // Settings the compiler's image carries, unlike any editor's.
-    for (size_t at = kConfigHeaderSize; at < kConfigAreaSize; ++at) {
-      image[at] = static_cast<uint8_t>(at * 7);
-    }
-    PutU16(image, IntegerSlotOffset(60), 73);  // GuiStartupFlags without 0x94
     compilation.names.source_name = "/home/me/ui/my.ui";
     compilation.names.editor_name = "/work/ed.exe";
     platform.environment["HOME"] = "/home/me";
@@ -75,18 +69,21 @@ class InstallFixture : public CompilationFixture {
     keys_ = std::move(key_tables);
     publics_ = std::move(publics);
     code_ = std::move(code);
-    content.image = image;
     content.key_tables = keys_;
     content.publics = publics_;
     content.code = code_;
-    RecordSections(content);
+    InterfaceLayout layout;
+    layout.key_tables_size = static_cast<uint16_t>(keys_.size());
+    layout.publics_size = static_cast<uint16_t>(publics_.size());
+    layout.code_size = static_cast<uint16_t>(code_.size());
+    image.SetInterfaceLayout(layout);
   }
   void NoInterface() { SetSections({}, {0, 0, 0, 0}, {}); }
 
   // The interface block the image and sections make, the source name
   // recorded as `recorded_name`.
   Bytes InterfaceBlock(const std::string& recorded_name = "~/ui/my.ui") const {
-    Bytes block(image.begin(), image.begin() + kConfigHeaderSize);
+    Bytes block(image.header().begin(), image.header().end());
     std::fill(block.begin() + 74, block.end(), 0);
     std::copy(recorded_name.begin(), recorded_name.end(), block.begin() + 74);
     for (const Bytes* part : {&keys_, &publics_, &code_}) {
@@ -113,8 +110,10 @@ class InstallFixture : public CompilationFixture {
     return others;
   }
 
-  Bytes image;
-  InstallContent content;
+  Bytes Settings() const { return Bytes(image.settings().begin(), image.settings().end()); }
+
+  ConfigArea& image = compilation.config_area;
+  InstallContent content{image};
 
  private:
   Bytes keys_;
