@@ -84,6 +84,8 @@ class InstallFixture : public CompilationFixture {
   // recorded as `recorded_name`.
   Bytes InterfaceBlock(const std::string& recorded_name = "~/ui/my.ui") const {
     Bytes block(image.header().begin(), image.header().end());
+    // Interface blocks are written before a settings file marks the image.
+    block[9] = kOriginFactory;
     std::fill(block.begin() + 74, block.end(), 0);
     std::copy(recorded_name.begin(), recorded_name.end(), block.begin() + 74);
     for (const Bytes* part : {&keys_, &publics_, &code_}) {
