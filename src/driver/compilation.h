@@ -18,6 +18,8 @@
 #include "driver/file_table.h"
 #include "driver/options.h"
 #include "install/work_file.h"
+#include "output/debug_info.h"
+#include "output/map_file.h"
 #include "parser/compile_context.h"
 #include "parser/declaration_compiler.h"
 #include "parser/expression_compiler.h"
@@ -74,6 +76,8 @@ class Compilation {
   // compile fills.
   ConfigArea config_area;
   ConfigSectionCompiler config_section;
+  MapFile map;
+  DebugInfo debug_info;
   WorkFileNamer work_file_namer;
 };
 

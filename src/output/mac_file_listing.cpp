@@ -6,6 +6,7 @@
 
 #include "codegen/instruction_set.h"
 #include "driver/format_message.h"
+#include "output/debug_info_listing.h"
 #include "output/mac_file.h"
 
 namespace zu32 {
@@ -66,6 +67,8 @@ std::string DescribePublics(std::span<const uint8_t> block) {
 }  // namespace
 
 std::string DescribeMacFile(std::span<const uint8_t> file) {
+  // Bind mode writes the debugger information as a file of its own.
+  if (IsDebugInfo(file)) return DescribeDebugInfo(file);
   if (file.size() < kMacHeaderSize) {
     return FormatMessage("not a compiled macro file: %d bytes\n", {file.size()});
   }
@@ -102,7 +105,12 @@ std::string DescribeMacFile(std::span<const uint8_t> file) {
   text += FormatMessage("code: %d bytes\n", {code.size()});
   text += DisassembleListing(code);
   size_t end = code_start + code.size();
-  if (file.size() > end) text += FormatMessage("%d bytes after the code\n", {file.size() - end});
+  std::span<const uint8_t> rest = Slice(file, end, file.size());
+  if (IsDebugInfo(rest)) {
+    text += DescribeDebugInfo(rest);
+  } else if (!rest.empty()) {
+    text += FormatMessage("%d bytes after the code\n", {rest.size()});
+  }
   return text;
 }
 

@@ -93,13 +93,17 @@ Symbol* DeclarationCompiler::DeclareIntegers(bool allow_proc) {
     return nullptr;
   }
   const bool global = DeclaresGlobals();
+  const int32_t code_before = compilation_.code_buffer.code_size();
   Symbol* last = nullptr;
   for (;;) {
     last = CreateFromToken(global);
     DeclareInteger(*last, global);
-    if (lexer.id() != kTokComma) return last;
+    compilation_.debug_info.CountVariable(global);
+    if (lexer.id() != kTokComma) break;
     lexer.NextToken();
   }
+  if (global) compilation_.map.Variables(compilation_.code_buffer.code_size() - code_before);
+  return last;
 }
 
 void DeclarationCompiler::DeclareInteger(Symbol& symbol, bool global) {
@@ -235,12 +239,15 @@ Symbol* DeclarationCompiler::DeclareStrings(bool allow_proc) {
     if (compile_procedure) compile_procedure(SymbolType::kString);
     return nullptr;
   }
+  const bool global = DeclaresGlobals();
+  const int32_t code_before = compilation_.code_buffer.code_size();
   Symbol* last = nullptr;
   for (;;) {
     compilation_.expressions.StartStatement();
-    last = CreateFromToken(DeclaresGlobals());
+    last = CreateFromToken(global);
     last->kind = SymbolKind::kVariable;
     last->type = SymbolType::kString;
+    compilation_.debug_info.CountVariable(global);
     ExpectIdentifier(compilation_, "variable");
     ExpectPunctuation(compilation_, kTokLeftBracket);
     if (compilation_.compile_context == CompileContext::kProcedure) {
@@ -252,9 +259,11 @@ Symbol* DeclarationCompiler::DeclareStrings(bool allow_proc) {
       ExpectPunctuation(compilation_, kTokRightBracket);
     }
     if (in_block) last->flags |= SymbolFlags::kUsed;
-    if (lexer.id() != kTokComma) return last;
+    if (lexer.id() != kTokComma) break;
     lexer.NextToken();
   }
+  if (global) compilation_.map.Variables(compilation_.code_buffer.code_size() - code_before);
+  return last;
 }
 
 void DeclarationCompiler::DeclareLocalString(Symbol& symbol) {
@@ -393,6 +402,7 @@ void DeclarationCompiler::DeclareRegister() {
     member->kind = SymbolKind::kVariable;
     member->type = SymbolType::kInteger;
     member->flags = kRegisterMemberFlags;
+    compilation_.debug_info.CountVariable(global);
     if (global) {
       member->offset = code.code_size();
       AppendZeros(kIntegerBytes);
