@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "config/config_area.h"
+#include "config/config_area_layout.h"
 #include "driver/driver.h"
 #include "platform/platform.h"
 
@@ -278,6 +279,96 @@ TEST_F(InstallRun, FirstBurnThenSecondBurnThenConfigurationOnly) {
   EXPECT_EQ(Difference(third, expected_third), "");
   EXPECT_EQ(Leftovers({"y32.exe", "my.ui", "other.ui", "settings.ui"}),
             std::vector<std::string>{});
+}
+
+TEST_F(InstallRun, SeparateFilesIntoAGivenDirectory) {
+  const Sections sections = CompiledSections(kInterface);
+  fs::create_directories(dir_ / "ed");
+  WriteBytes(dir_ / "ed" / "olmui.dat", Bytes(5, 'x'));  // replaced
+  Source("my.ui", std::string(kConfig) + kInterface);
+  ASSERT_EQ(Run({"-sed/", "my.ui"}), 0) << Output();
+  EXPECT_EQ(Console(),
+            "\nFile: <dir>/my.ui...\n"
+            "Creating separate user-interface file 'ed/olmui.dat'\n"
+            "Creating separate settings files 'ed/olmcfg.dat'\n"
+            "Installation successful! Separate interface file(s) created.\n");
+  const Bytes image = ConfiguredImage();
+  EXPECT_EQ(Difference(ReadBytes(dir_ / "ed" / "olmui.dat"),
+                       InterfaceBlock(image, sections, "~/my.ui")),
+            "");
+  // The whole image as a settings file, with what the interface recorded.
+  Bytes settings = image;
+  settings[9] = 1;
+  const Bytes block = InterfaceBlock(image, sections, "~/my.ui");
+  std::copy(block.begin() + 10, block.begin() + 329, settings.begin() + 10);
+  EXPECT_EQ(Difference(ReadBytes(dir_ / "ed" / "olmcfg.dat"), settings), "");
+  size_t files = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir_ / "ed")) ++files;
+  EXPECT_EQ(files, 2u);
+}
+
+TEST_F(InstallRun, GuiStartupFlagsAskForTheFilesBesideTheBurnIn) {
+  WriteBytes(dir_ / "ed.exe", FakeEditor(EditorArea()));
+  Source("my.ui", std::string("config\n  GuiStartupFlags = 0x80\nendconfig\n") + kInterface);
+  ASSERT_EQ(Run({"-bed", "my.ui"}), 0) << Output();
+  EXPECT_EQ(Console(),
+            "\nFile: <dir>/my.ui...\n"
+            "\nBurning configuration into file '<dir>/ed.exe'\n"
+            "Installation successful! Interface burned into editor.\n"
+            "Creating separate user-interface file '<dir>/olmui.dat'\n"
+            "Creating separate settings files '<dir>/olmcfg.dat'\n"
+            "Installation successful! Separate interface file(s) created.\n");
+  EXPECT_EQ(U16(ReadBytes(dir_ / "olmcfg.dat"), IntegerSlotOffset(60)), 0x80u);
+  EXPECT_EQ(Leftovers({"ed.exe", "my.ui", "olmui.dat", "olmcfg.dat"}), std::vector<std::string>{});
+}
+
+// Failures leave the editor as it was and nothing else behind.
+TEST_F(InstallRun, AnEditorWithoutAreaIsLeftAsItWas) {
+  const Bytes editor(5000, 'x');
+  WriteBytes(dir_ / "ed.exe", editor);
+  Source("my.ui", kInterface);
+  EXPECT_EQ(Run({"-!", "-bed.exe", "my.ui"}), 2);
+  EXPECT_EQ(Console(),
+            "\nFile: <dir>/my.ui..\n"
+            "\nBurning configuration into file '<dir>/ed.exe'\n"
+            "Warning 1320  (0,0)      Configuration area not found\n"
+            "Unable to burn in interface - continuing...\n"
+            "Error   2228  (0,0)      Error burning in configuration in '<dir>/ed.exe'\n");
+  EXPECT_EQ(ReadBytes(dir_ / "ed.exe"), editor);
+  EXPECT_EQ(Leftovers({"ed.exe", "my.ui"}), std::vector<std::string>{});
+}
+
+TEST_F(InstallRun, AnotherVersionEndsTheRunAndLeavesTheEditor) {
+  const Bytes editor = FakeEditor(EditorArea(12433));
+  WriteBytes(dir_ / "ed.exe", editor);
+  Source("my.ui", kInterface);
+  EXPECT_EQ(Run({"-bed.exe", "my.ui"}), 2);
+  EXPECT_EQ(Console(),
+            "\nFile: <dir>/my.ui..\n"
+            "\nBurning configuration into file '<dir>/ed.exe'\n"
+            "Warning 1321  (0,0)      Version number mismatch\n");
+  EXPECT_EQ(ReadBytes(dir_ / "ed.exe"), editor);
+  EXPECT_EQ(Leftovers({"ed.exe", "my.ui"}), std::vector<std::string>{});
+}
+
+TEST_F(InstallRun, AMissingTargetDirectoryWritesNothing) {
+  Source("my.ui", kInterface);
+  EXPECT_EQ(Run({"-snowhere/", "my.ui"}), 2);
+  EXPECT_EQ(Console(),
+            "\nFile: <dir>/my.ui..\n"
+            "Creating separate user-interface file 'nowhere/olmui.dat'\n"
+            "Error   2339  (0,0)      Cannot create work file\n");
+  EXPECT_EQ(Leftovers({"my.ui"}), std::vector<std::string>{});
+}
+
+TEST_F(InstallRun, AnErrorInTheSourceInstallsNothing) {
+  const Bytes editor = FakeEditor(EditorArea());
+  WriteBytes(dir_ / "y32.exe", editor);
+  Source("my.ui", "proc Main()\n  x = \nend\n");
+  EXPECT_EQ(Run({"-b", "my.ui"}), 2);
+  EXPECT_EQ(Output().find("Burning"), std::string::npos) << Output();
+  EXPECT_EQ(ReadBytes(dir_ / "y32.exe"), editor);
+  EXPECT_EQ(Leftovers({"y32.exe", "my.ui"}), std::vector<std::string>{});
 }
 
 }  // namespace

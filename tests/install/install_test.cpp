@@ -2,9 +2,11 @@
 // and the separate files themselves.
 #include <gtest/gtest.h>
 
+#include "driver/console.h"
 #include "install/burn_in.h"
 #include "install/install_fixture.h"
 #include "install/separate_files.h"
+#include "test_support/driver_run.h"
 #include "test_support/faulty_platform.h"
 
 namespace zu32 {
@@ -279,6 +281,30 @@ TEST(GuiStartupFlagsTest, AFailedBurnInWritesTheFilesWithoutAsking) {
                                     "Creating separate user-interface file '/work/olmui.dat'\n"
                                     "Creating separate settings files '/work/olmcfg.dat'\n") +
                             kFilesCreated);
+}
+
+// The start-up menu's "B": the interface and the editor are asked for,
+// then the whole compile burns in.
+TEST(MenuBurnInTest, AsksForInterfaceAndEditorThenBurnsIn) {
+  testing_support::DriverRun run;
+  run.platform.set_terminal(true);
+  run.platform.AddFile("/work/my.ui", "proc Main()\nend\n");
+  const Bytes editor = FakeExecutable(EditorArea(0xAA));
+  run.platform.AddFile("/work/ed.exe", testing_support::AsString(editor));
+  EXPECT_EQ(run.Run({}, "b\nmy\ned\n"), 0);
+  EXPECT_EQ(run.Output(), testing_support::Banner() +
+                              "B - Burnin/Configure editor\n"
+                              "C - Compile stand-alone Macro\n"
+                              "? - Show command-line parameters\n"
+                              "\n"
+                              "Choice: \nFilename of interface file: "
+                              "Filename of The Tolvane Editor:  [/work/y32.exe] "
+                              "\nFile: /work/my.ui.\n"
+                              "\nBurning configuration into file '/work/ed.exe'\n"
+                              "Installation successful! Interface burned into editor.\n");
+  const std::string burned = run.platform.FileContents("/work/ed.exe");
+  ASSERT_GT(burned.size(), editor.size());
+  EXPECT_EQ(burned.substr(editor.size(), 7), "\xFF\xFF" "Dromk");
 }
 
 }  // namespace
