@@ -20,6 +20,7 @@
 #include "install/work_file.h"
 #include "output/debug_info.h"
 #include "output/map_file.h"
+#include "keys/key_definitions.h"
 #include "parser/compile_context.h"
 #include "parser/declaration_compiler.h"
 #include "parser/expression_compiler.h"
@@ -72,6 +73,7 @@ class Compilation {
   CallCompiler calls;
   StatementCompiler statements;
   ProcedureCompiler procedures;
+  KeyDefinitionCompiler keys;
   // The settings a config section writes and the header the end of the
   // compile fills.
   ConfigArea config_area;

@@ -93,21 +93,6 @@ constexpr auto kModifierWords = [] {
   return words;
 }();
 
-bool IsKeyword(int id) {
-  switch (id) {
-    case kTokNot:
-    case kTokMod:
-    case kTokShr:
-    case kTokShl:
-    case kTokIn:
-    case kTokAnd:
-    case kTokOr:
-      return true;
-    default:
-      return id >= kTokBy && id <= kTokProtected;
-  }
-}
-
 void PutLong(CodeBuffer& code, int32_t at, int32_t value) {
   if (at < 0 || at + 4 > code.code_size()) return;
   uint8_t* data = code.mutable_data() + at;
@@ -184,13 +169,16 @@ void ProcedureCompiler::CompileItem() {
       return CompileDirective(compilation_);
     case kTokConfig:
       return compilation_.config_section.CompileSection();
+    case kTokCmdmap:
+      return compilation_.keys.CompileCommandMap();
+    case kTokKeydef:
+      return compilation_.keys.CompileKeyDefinition();
+    case kTokKeyLiteral:
+      return compilation_.keys.CompileKeyAssignment();
     case kTokMenu:
     case kTokMenubar:
-    case kTokCmdmap:
-    case kTokKeydef:
     case kTokDatadef:
     case kTokHelpdef:
-    case kTokKeyLiteral:
       return ReportNotSupportedYet();
     default:
       return ReportBadItem();
@@ -199,7 +187,7 @@ void ProcedureCompiler::CompileItem() {
 
 void ProcedureCompiler::ReportNotSupportedYet() {
   const Token& token = compilation_.lexer.token();
-  std::string what = token.id == kTokKeyLiteral ? "key assignment" : "'" + token.text + "'";
+  std::string what = "'" + token.text + "'";
   compilation_.diagnostics.ReportHere(FormatMessage("%s is not supported yet", {what}),
                                       kSyntaxErrorCode);
 }
@@ -363,12 +351,7 @@ void ProcedureCompiler::DeclareParameter(std::vector<PendingParameter>& paramete
 
   const Token& token = lexer.token();
   if (token.id == kTokIdentifier || IsKeyword(token.id)) {
-    if (token.id != kTokIdentifier) {
-      diagnostics.ReportHere(FormatMessage("Reserved keyword '%s'", {token.text}),
-                             kReservedKeywordCode);
-    }
-    Symbol* symbol =
-        symbols.SymbolCreate(symbols.local_scope(), token.text, 0, token.position).symbol;
+    Symbol* symbol = symbols.DeclareTokenName(symbols.local_scope(), 0).symbol;
     symbol->kind = row ? row->kind : 0;
     // Parameters of external procedures are never read here.
     symbol->flags = kParameterFlags | (in_block ? SymbolFlags::kUsed : 0);
