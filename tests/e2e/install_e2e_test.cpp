@@ -138,6 +138,7 @@ class InstallRun : public testing::Test {
   // them: the interface block carries the same sections.
   struct Sections {
     Bytes bytes;
+    uint32_t key_tables_size;
     uint32_t publics_size;
     Bytes entry_points;
   };
@@ -147,9 +148,8 @@ class InstallRun : public testing::Test {
     Bytes mac = ReadBytes(dir_ / "sections.mac");
     fs::remove(dir_ / "sections.ui");
     fs::remove(dir_ / "sections.mac");
-    EXPECT_EQ(U16(mac, 26), 0u) << "no key tables expected";
     size_t start = 50 + U16(mac, 44);
-    return {Bytes(mac.begin() + static_cast<long>(start), mac.end()), U16(mac, 32),
+    return {Bytes(mac.begin() + static_cast<long>(start), mac.end()), U16(mac, 26), U16(mac, 32),
             Bytes(mac.begin() + 10, mac.begin() + 26)};
   }
 
@@ -167,18 +167,19 @@ class InstallRun : public testing::Test {
   }
 
   // The interface block: the image's header with the entry points, the
-  // section table and the recorded name, then the sections (no key tables
-  // here).
+  // section table and the recorded name, then the sections.
   static Bytes InterfaceBlock(const Bytes& image, const Sections& sections,
                               const std::string& recorded_name) {
     Bytes header(image.begin(), image.begin() + 329);
     std::copy(sections.entry_points.begin(), sections.entry_points.end(), header.begin() + 10);
-    PutU16(header, 26, 0);
+    const uint32_t keys = sections.key_tables_size;
+    const uint32_t publics = sections.publics_size;
+    PutU16(header, 26, keys);
     PutU32(header, 28, 0);
-    PutU16(header, 32, sections.publics_size);
-    PutU32(header, 34, 0);
-    PutU16(header, 38, static_cast<uint32_t>(sections.bytes.size() - sections.publics_size));
-    PutU32(header, 40, sections.publics_size);
+    PutU16(header, 32, publics);
+    PutU32(header, 34, keys);
+    PutU16(header, 38, static_cast<uint32_t>(sections.bytes.size() - keys - publics));
+    PutU32(header, 40, keys + publics);
     std::copy(recorded_name.begin(), recorded_name.end(), header.begin() + 74);
     return Concat({header, sections.bytes});
   }
@@ -320,6 +321,27 @@ TEST_F(InstallRun, GuiStartupFlagsAskForTheFilesBesideTheBurnIn) {
             "Installation successful! Separate interface file(s) created.\n");
   EXPECT_EQ(U16(ReadBytes(dir_ / "olmcfg.dat"), IntegerSlotOffset(60)), 0x80u);
   EXPECT_EQ(Leftovers({"ed.exe", "my.ui", "olmui.dat", "olmcfg.dat"}), std::vector<std::string>{});
+}
+
+TEST_F(InstallRun, KeyTablesAndThePromptKeysGoIntoTheInterface) {
+  const char kKeys[] =
+      "proc Done()\nend\n"
+      "<F1> Down()\n"
+      "<F2> Done()\n"
+      "keydef PromptKeys\n  <Enter> Up()\nend\n";
+  const Sections sections = CompiledSections(kKeys);
+  ASSERT_GT(sections.key_tables_size, 0u);
+  Source("keys.ui", kKeys);
+  ASSERT_EQ(Run({"-s", "keys.ui"}), 0) << Output();
+  const Bytes file = ReadBytes(dir_ / "olmui.dat");
+  ASSERT_GE(file.size(), 329u);
+  // The keydef's table lies inside the key-table section.
+  const uint32_t prompt_keys = U16(file, 54) | (U16(file, 56) << 16);
+  EXPECT_LT(prompt_keys, sections.key_tables_size);
+  Bytes expected = InterfaceBlock(FactoryImage(), sections, "~/keys.ui");
+  PutU32(expected, 54, prompt_keys);
+  EXPECT_EQ(Difference(file, expected), "");
+  EXPECT_EQ(Leftovers({"keys.ui", "olmui.dat"}), std::vector<std::string>{});
 }
 
 // Failures leave the editor as it was and nothing else behind.
