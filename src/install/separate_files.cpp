@@ -49,7 +49,8 @@ bool WriteSeparateFile(Compilation& compilation, InstallContent& content, Separa
   // Always through a work file, so that a failure leaves no half-written
   // file and an existing one untouched.
   FileTable& files = compilation.files;
-  int slot = CreateWorkFile(compilation, directory, ".mac");
+  std::string new_file = files.FileExists(name) ? std::string() : name;
+  int slot = CreateWorkFile(compilation, directory, ".mac", new_file);
   if (slot == -1) return false;
   bool written = interface ? WriteInterfaceBlock(compilation, content, slot) != 0
                            : WriteSettingsImage(compilation, content, slot);

@@ -37,8 +37,10 @@ std::string TargetDirectory(const Compilation& compilation, const std::string& n
 // Creates a new file in `directory` (from TargetDirectory) with `extension`,
 // trying up to kWorkFileTries names that are not taken. Returns its slot,
 // marked to be deleted should the run end early, or -1 after "Cannot
-// create work file".
+// create work file" - or, when the work file stands in for `new_file`, a
+// file that does not exist yet, after "Error creating file" with its name,
+// as if that file had been created directly.
 int CreateWorkFile(Compilation& compilation, const std::string& directory,
-                   std::string_view extension);
+                   std::string_view extension, const std::string& new_file = "");
 
 }  // namespace zu32

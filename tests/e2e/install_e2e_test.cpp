@@ -379,7 +379,7 @@ TEST_F(InstallRun, AMissingTargetDirectoryWritesNothing) {
   EXPECT_EQ(Console(),
             "\nFile: <dir>/my.ui..\n"
             "Creating separate user-interface file 'nowhere/olmui.dat'\n"
-            "Error   2339  (0,0)      Cannot create work file\n");
+            "Error   2306  (0,0)      Error creating file 'nowhere/olmui.dat'\n");
   EXPECT_EQ(Leftovers({"my.ui"}), std::vector<std::string>{});
 }
 

@@ -177,6 +177,26 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(param.param.name);
     });
 
+// A file that is not there yet fails as its own creation would; one that
+// is there, as the work file that was to replace it.
+TEST(SeparateFileCreationTest, FailureNamesTheNewFileOrTheWorkFile) {
+  for (bool existing : {false, true}) {
+    InstallFixture f;
+    testing_support::FaultyPlatform faulty(f.platform);
+    Compilation compilation(faulty, f.out, f.in);
+    compilation.options = {.burn_in = true, .write_to_disk = true, .quiet = true};
+    compilation.names.editor_name = "/ed/";
+    if (existing) f.platform.AddFile("/ed/olmui.dat", "old");
+    for (int nth = 1; nth <= 16; ++nth) faulty.FailNth(HostCall::kOpen, nth);
+    InstallContent content = f.content;
+    EXPECT_EQ(f.RunUntilExit([&] { Install(compilation, content); }), 2);
+    EXPECT_EQ(f.Output(), std::string("Creating separate user-interface file '/ed/olmui.dat'\n") +
+                              (existing ? "Error   2339  (0,0)      Cannot create work file\n"
+                                        : "Error   2306  (0,0)      Error creating file "
+                                          "'/ed/olmui.dat'\n"));
+  }
+}
+
 // -b: the burn-in first, the separate files as its fall-back.
 class BurnInDriverTest : public testing::Test {
  protected:
