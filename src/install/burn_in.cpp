@@ -127,7 +127,11 @@ class BurnIn {
   // The executable is never deleted first: it is replaced in one step, so
   // that a failure at any point leaves the old or the new one whole.
   bool ReplaceExecutable() {
-    if (!files_.CloseFinishedFile(work_)) return false;
+    // A close that fails may have lost bytes: the work file goes.
+    if (!files_.CloseFinishedFile(work_)) {
+      compilation_.platform.Remove(files_.SlotName(work_));
+      return false;
+    }
     if (!files_.CloseFile(editor_)) {
       compilation_.platform.Remove(files_.SlotName(work_));
       return false;

@@ -46,11 +46,10 @@ bool WriteSeparateFile(Compilation& compilation, InstallContent& content, Separa
   compilation.console.ShowLine(FormatMessage(interface ? "Creating separate user-interface file '%s'"
                                                        : "Creating separate settings files '%s'",
                                              {name}));
-  // Always through a work file, so that a failure leaves no half-written
-  // file and an existing one untouched.
+  // Written beside its name and put in its place once complete: a failure
+  // leaves no half-written file and an existing one untouched.
   FileTable& files = compilation.files;
-  std::string new_file = files.FileExists(name) ? std::string() : name;
-  int slot = CreateWorkFile(compilation, directory, ".mac", new_file);
+  int slot = files.CreateOutputFile('w', name);
   if (slot == -1) return false;
   bool written = interface ? WriteInterfaceBlock(compilation, content, slot) != 0
                            : WriteSettingsImage(compilation, content, slot);
@@ -58,7 +57,7 @@ bool WriteSeparateFile(Compilation& compilation, InstallContent& content, Separa
     files.CloseFile(slot);
     return false;
   }
-  return files.CloseFinishedFile(slot) && files.ReplaceFile(name, files.SlotName(slot));
+  return files.CloseFinishedFile(slot) != 0;
 }
 
 }  // namespace zu32

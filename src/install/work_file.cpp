@@ -3,14 +3,12 @@
 #include <cstdio>
 
 #include "driver/compilation.h"
-#include "driver/format_message.h"
 #include "source/file_name_reader.h"
 
 namespace zu32 {
 
 namespace {
 
-constexpr int kCannotCreateFileCode = 306;
 constexpr int kCannotCreateWorkFileCode = 339;
 
 }  // namespace
@@ -42,7 +40,7 @@ std::string TargetDirectory(const Compilation& compilation, const std::string& n
 }
 
 int CreateWorkFile(Compilation& compilation, const std::string& directory,
-                   std::string_view extension, const std::string& new_file) {
+                   std::string_view extension) {
   FileTable& files = compilation.files;
   for (int attempt = 0; attempt < kWorkFileTries; ++attempt) {
     std::string name = directory + compilation.work_file_namer.NextName(compilation.platform);
@@ -59,12 +57,7 @@ int CreateWorkFile(Compilation& compilation, const std::string& directory,
     if (top >= FileTable::kSlotCount - 1) return -1;
     files.set_top_slot(top);
   }
-  if (new_file.empty()) {
-    compilation.diagnostics.ReportPlain("Cannot create work file", kCannotCreateWorkFileCode);
-  } else {
-    compilation.diagnostics.ReportPlain(FormatMessage("Error creating file '%s'", {new_file}),
-                                        kCannotCreateFileCode);
-  }
+  compilation.diagnostics.ReportPlain("Cannot create work file", kCannotCreateWorkFileCode);
   return -1;
 }
 

@@ -1,6 +1,5 @@
-// Work files: a finished file is written under a fresh name beside its
-// target and then takes the target's place, so that the target is never
-// half-written.
+// Work files: the changed editor executable is written under a fresh name
+// beside it and then takes its place, so that it is never half-written.
 #pragma once
 
 #include <cstdint>
@@ -37,10 +36,8 @@ std::string TargetDirectory(const Compilation& compilation, const std::string& n
 // Creates a new file in `directory` (from TargetDirectory) with `extension`,
 // trying up to kWorkFileTries names that are not taken. Returns its slot,
 // marked to be deleted should the run end early, or -1 after "Cannot
-// create work file" - or, when the work file stands in for `new_file`, a
-// file that does not exist yet, after "Error creating file" with its name,
-// as if that file had been created directly.
+// create work file".
 int CreateWorkFile(Compilation& compilation, const std::string& directory,
-                   std::string_view extension, const std::string& new_file = "");
+                   std::string_view extension);
 
 }  // namespace zu32

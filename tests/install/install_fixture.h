@@ -104,7 +104,7 @@ class InstallFixture : public CompilationFixture {
   std::vector<std::string> OtherFiles(std::vector<std::string> expected = {}) const {
     expected.push_back("/work/ed.exe");
     std::vector<std::string> others;
-    for (const std::string& name : platform.FileNames()) {
+    for (const std::string& name : platform.FilePaths()) {
       if (std::find(expected.begin(), expected.end(), name) == expected.end()) {
         others.push_back(name);
       }

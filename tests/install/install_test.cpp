@@ -129,7 +129,8 @@ void PrintTo(const SeparateFault& c, std::ostream* os) { *os << c.name; }
 
 class SeparateFileFaultTest : public testing::TestWithParam<SeparateFault> {};
 
-// Calls without faults: opens 1 interface work file, 2 settings work file;
+// Calls without faults: opens 1 interface file, 2 settings file (each
+// under a temporary name);
 // writes 1-4 the interface block, 5 the settings; replacements 1, 2.
 TEST_P(SeparateFileFaultTest, KeepsTheOldFile) {
   const SeparateFault& c = GetParam();
@@ -165,37 +166,16 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         SeparateFault{"DiskFull", HostCall::kWrite, {5}, true,
                       "Error   2314  (0,0)      Disk full\n"},
-        SeparateFault{"WorkFileCannotBeCreated", HostCall::kOpen,
-                      {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}, false,
-                      "Error   2339  (0,0)      Cannot create work file\n"},
+        SeparateFault{"CannotBeCreated", HostCall::kOpen, {2}, false,
+                      "Error   2306  (0,0)      Error creating file '/ed/olmcfg.dat'\n"},
         SeparateFault{"CloseFails", HostCall::kClose, {2}, false,
-                      "Error   2307  (0,0)      Error closing file '/ed/37556f1.mac'\n"},
+                      "Error   2307  (0,0)      Error closing file '/ed/olmcfg.dat'\n"},
         SeparateFault{"ReplacementFails", HostCall::kReplace, {2}, false,
-                      "Error   2311  (0,0)      Error renaming '/ed/37556f1.mac' to "
+                      "Error   2311  (0,0)      Error renaming '/ed/olmcfg.dat.zu32-4242.tmp' to "
                       "'/ed/olmcfg.dat'\n"}),
     [](const testing::TestParamInfo<SeparateFault>& param) {
       return std::string(param.param.name);
     });
-
-// A file that is not there yet fails as its own creation would; one that
-// is there, as the work file that was to replace it.
-TEST(SeparateFileCreationTest, FailureNamesTheNewFileOrTheWorkFile) {
-  for (bool existing : {false, true}) {
-    InstallFixture f;
-    testing_support::FaultyPlatform faulty(f.platform);
-    Compilation compilation(faulty, f.out, f.in);
-    compilation.options = {.burn_in = true, .write_to_disk = true, .quiet = true};
-    compilation.names.editor_name = "/ed/";
-    if (existing) f.platform.AddFile("/ed/olmui.dat", "old");
-    for (int nth = 1; nth <= 16; ++nth) faulty.FailNth(HostCall::kOpen, nth);
-    InstallContent content = f.content;
-    EXPECT_EQ(f.RunUntilExit([&] { Install(compilation, content); }), 2);
-    EXPECT_EQ(f.Output(), std::string("Creating separate user-interface file '/ed/olmui.dat'\n") +
-                              (existing ? "Error   2339  (0,0)      Cannot create work file\n"
-                                        : "Error   2306  (0,0)      Error creating file "
-                                          "'/ed/olmui.dat'\n"));
-  }
-}
 
 // -b: the burn-in first, the separate files as its fall-back.
 class BurnInDriverTest : public testing::Test {

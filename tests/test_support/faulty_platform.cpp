@@ -14,7 +14,9 @@ bool Contains(const std::vector<int>& list, int value) {
 
 bool FaultyPlatform::CountAndCheck(HostCall call) {
   injected_last_ = false;
-  return Contains(failing_[Index(call)], ++calls_[Index(call)]);
+  int nth = ++calls_[Index(call)];
+  if (call == kill_call_ && nth == kill_at_) throw Killed{};
+  return Contains(failing_[Index(call)], nth);
 }
 
 bool FaultyPlatform::Inject() {
