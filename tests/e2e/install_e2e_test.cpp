@@ -1,6 +1,9 @@
 // Whole runs of -b and -s on the real host, in a private directory: small
 // fake editor executables (some bytes, a configuration area, more bytes)
 // and separate files, checked byte for byte but for the clock fields.
+// POSIX names and the HOME variable are written into the expectations.
+#if !defined(_WIN32)
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -395,3 +398,5 @@ TEST_F(InstallRun, AnErrorInTheSourceInstallsNothing) {
 
 }  // namespace
 }  // namespace zu32
+
+#endif  // !defined(_WIN32)

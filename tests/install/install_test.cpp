@@ -253,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, OfferTest,
                                          Answer{"", false}, Answer{" y\n", false}));
 
 TEST(GuiStartupFlagsTest, BitsOf0x94AskForTheFilesAfterTheBurnIn) {
-  for (uint16_t bit : {0x04, 0x10, 0x80}) {
+  for (int bit : {0x04, 0x10, 0x80}) {
     InstallFixture f;
     f.compilation.options.burn_in = true;
     f.image.set_integer_slot(60, static_cast<uint16_t>(73 | bit));
