@@ -34,6 +34,10 @@ inline constexpr size_t kIntegerSlotCount = 193;
 
 constexpr size_t IntegerSlotOffset(size_t slot) { return kIntegerSlotsOffset + 2 * slot; }
 
+// Bits 0x94 of GuiStartupFlags ask an installation for the separate files.
+inline constexpr size_t kGuiStartupFlagsSlot = 60;
+inline constexpr uint16_t kSeparateFilesFlags = 0x94;
+
 // A configured StartupVideoMode is stored as two words, high half first.
 inline constexpr size_t kStartupVideoModeHighSlot = 73;
 inline constexpr size_t kStartupVideoModeLowSlot = 74;

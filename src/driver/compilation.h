@@ -17,6 +17,7 @@
 #include "driver/diagnostics.h"
 #include "driver/file_table.h"
 #include "driver/options.h"
+#include "install/work_file.h"
 #include "keys/key_definitions.h"
 #include "output/debug_info.h"
 #include "output/map_file.h"
@@ -79,6 +80,7 @@ class Compilation {
   ConfigSectionCompiler config_section;
   MapFile map;
   DebugInfo debug_info;
+  WorkFileNamer work_file_namer;
 };
 
 }  // namespace zu32

@@ -17,6 +17,8 @@ OpenMode ModeOf(char letter) {
       return OpenMode::kUpdate;
     case 'w':
       return OpenMode::kWrite;
+    case 'x':
+      return OpenMode::kCreateNew;
     default:
       return OpenMode::kRead;
   }
@@ -277,6 +279,15 @@ int FileTable::RenameFile(const std::string& new_name, const std::string& old_na
   if (platform().Rename(old_name, new_name)) return 1;
   compilation_.diagnostics.ReportPlain(
       FormatMessage("Error renaming '%s' to '%s'", {old_name, new_name}), 311);
+  return 0;
+}
+
+int FileTable::ReplaceFile(const std::string& target, const std::string& work) {
+  if (platform().Replace(work, target)) return 1;
+  // Gone before the report, which may end the run: the target is whole.
+  platform().Remove(work);
+  compilation_.diagnostics.ReportPlain(
+      FormatMessage("Error renaming '%s' to '%s'", {work, target}), 311);
   return 0;
 }
 

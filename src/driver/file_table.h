@@ -27,7 +27,7 @@ class FileTable {
   explicit FileTable(Compilation& compilation) : compilation_(compilation) {}
 
   // Mode letters: 'r' read, 'u' update an existing file, 'w' create or
-  // truncate. Returns the slot, or -1. A full table is reported at `at`
+  // truncate, 'x' create a file that does not exist yet. Returns the slot, or -1. A full table is reported at `at`
   // when given, else without position.
   int OpenSlot(char mode, const std::string& path, const SourcePosition* at = nullptr);
   int OpenFile(char mode, const std::string& path);
@@ -77,6 +77,9 @@ class FileTable {
   int64_t SeekFile(int origin, int64_t offset, int slot);
   int RenameFile(const std::string& new_name, const std::string& old_name);
   int RenameSlotFile(int target_slot, int source_slot);
+  // The closed file `work` takes the place of `target` in one step; should
+  // that fail, `work` is deleted and the target stays as it was.
+  int ReplaceFile(const std::string& target, const std::string& work);
   int EraseFile(const std::string& path);
   int WriteMapText(std::string_view text) { return WriteText(text, map_slot_); }
 

@@ -3,6 +3,8 @@
 #include "driver/compilation.h"
 #include "driver/file_names.h"
 #include "driver/output_file.h"
+#include "install/burn_in.h"
+#include "install/install_content.h"
 #include "output/bind_source.h"
 #include "output/mac_file.h"
 
@@ -66,7 +68,11 @@ void WriteOutput(Compilation& compilation) {
   if (compilation.diagnostics.error_count() > 0) return;
   // With -b/-s the burn-in, with its fall-back to separate interface files,
   // takes the place of the macro file.
-  if (compilation.options.burn_in) return;
+  if (compilation.options.burn_in) {
+    InstallContent content = GatherInstallContent(compilation);
+    Install(compilation, content);
+    return;
+  }
   if (compilation.options.debug_info) {
     WriteMacFile(compilation, [&](int slot) { WriteDebugInfo(compilation, slot); });
   } else {

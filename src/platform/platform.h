@@ -92,8 +92,13 @@ class Platform {
   virtual std::optional<DosDateTime> CurrentDosDateTimeUtc() = 0;
   virtual void YieldProcessor() = 0;  // a zero-length sleep
 
+  // True where the file system takes names without regard to letter case.
+  virtual bool FoldsPathCase() const = 0;
+
   // Process.
   virtual std::optional<std::string> GetEnvironment(const std::string& name) = 0;
+  // The user's home folder as the environment names it; empty when unknown.
+  virtual std::string HomeFolder() = 0;
   virtual int ProcessId() = 0;
   // Starts `program` (searched along the executable search path) with the
   // argument vector `args` (args[0] is the program's own name) and waits for

@@ -154,12 +154,20 @@ TEST_F(MenuTest, LongChoiceLeavesTheRestForTheNextQuestion) {
                               "Writing output to file '/work/hello.mac'\n");
 }
 
+// Without an editor to burn into, the offer of separate files follows;
+// the end of the input declines it.
 TEST_F(MenuTest, BurnInAsksForInterfaceAndEditor) {
-  EXPECT_EQ(run.Run({}, "b\nui\n\n"), 0);
-  EXPECT_EQ(run.Output(), Banner() + kMenu +
-                              "Choice: \nFilename of interface file: "
-                              "Filename of The Tolvane Editor:  [/work/y32.exe] "
-                              "\nFile: /work/ui.ui\n");
+  EXPECT_EQ(run.Run({}, "b\nui\n\n"), 2);
+  EXPECT_EQ(run.Output(),
+            Banner() + kMenu +
+                "Choice: \nFilename of interface file: "
+                "Filename of The Tolvane Editor:  [/work/y32.exe] "
+                "\nFile: /work/ui.ui\n"
+                "\nBurning configuration into file '/work/y32.exe'\n"
+                "Warning 1305  (0,0)      Error opening file '/work/y32.exe'\n"
+                "Unable to burn in interface - continuing...\n"
+                "Create separate automatically-loaded interface file(s) instead? [Y/N] "
+                "Error   2228  (0,0)      Error burning in configuration in '/work/y32.exe'\n");
 }
 
 TEST_F(MenuTest, BurnInWithoutInterfaceEndsTheRun) {
@@ -216,6 +224,9 @@ struct SourceCase {
   const char* output;  // none with burn-in
 };
 
+// An empty interface written as separate files: nothing to write.
+const char kNothingInstalled[] = "Installation successful! Separate interface file(s) created.\n";
+
 class SourceExtensionTest : public testing::TestWithParam<SourceCase> {};
 
 TEST_P(SourceExtensionTest, DefaultsByMode) {
@@ -230,17 +241,19 @@ TEST_P(SourceExtensionTest, DefaultsByMode) {
   // Only a compile without burn-in writes a macro file.
   if (GetParam().output != nullptr) {
     expected += std::string("Writing output to file '") + GetParam().output + "'\n";
+  } else {
+    expected += kNothingInstalled;
   }
   EXPECT_EQ(run.Output(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SourceExtensionTest,
                          testing::Values(SourceCase{{"a"}, "/work/a.s", "/work/a.mac"},
-                                         SourceCase{{"-b", "a"}, "/work/a.ui", nullptr},
+                                         SourceCase{{"-s", "a"}, "/work/a.ui", nullptr},
                                          SourceCase{{"-sdir", "a"}, "/work/a.ui", nullptr},
                                          SourceCase{{"-i", "a"}, "/work/a.si", "/work/a.mac"},
-                                         SourceCase{{"-i", "-b", "a"}, "/work/a.ui", nullptr},
-                                         SourceCase{{"-b", "a.s"}, "/work/a.s", nullptr},
+                                         SourceCase{{"-i", "-s", "a"}, "/work/a.ui", nullptr},
+                                         SourceCase{{"-s", "a.s"}, "/work/a.s", nullptr},
                                          SourceCase{{"a.txt"}, "/work/a.txt", "/work/a.mac"},
                                          SourceCase{{"\"a\""}, "/work/a.s", "/work/a.mac"}));
 

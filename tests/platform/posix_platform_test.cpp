@@ -217,6 +217,42 @@ TEST_F(PosixPlatformTest, RenameOntoAnExistingFileFailsAndTouchesNeither) {
   EXPECT_EQ(ReadFile("to"), "old");
 }
 
+TEST_F(PosixPlatformTest, CreateNewRefusesAnExistingFileAndLeavesIt) {
+  WriteFile("taken", "keep");
+  EXPECT_EQ(platform_.Open(PathOf("taken"), OpenMode::kCreateNew), Platform::kNoHandle);
+  EXPECT_EQ(ReadFile("taken"), "keep");
+
+  Platform::Handle fresh = platform_.Open(PathOf("fresh"), OpenMode::kCreateNew);
+  ASSERT_NE(fresh, Platform::kNoHandle);
+  EXPECT_EQ(platform_.Write(fresh, "new", 3), 3);
+  EXPECT_TRUE(platform_.Close(fresh));
+  EXPECT_EQ(ReadFile("fresh"), "new");
+}
+
+TEST_F(PosixPlatformTest, ReplacePutsTheNewFileInTheOldOnesPlaceWithItsPermissions) {
+  WriteFile("editor", "old");
+  fs::permissions(PathOf("editor"), fs::perms::owner_all | fs::perms::group_read);
+  WriteFile("work", "new bytes");
+  ASSERT_TRUE(platform_.Replace(PathOf("work"), PathOf("editor")));
+  EXPECT_EQ(ReadFile("editor"), "new bytes");
+  EXPECT_FALSE(fs::exists(PathOf("work")));
+  EXPECT_EQ(fs::status(PathOf("editor")).permissions(),
+            fs::perms::owner_all | fs::perms::group_read);
+}
+
+TEST_F(PosixPlatformTest, ReplaceOfAMissingTargetIsARename) {
+  WriteFile("work", "data");
+  ASSERT_TRUE(platform_.Replace(PathOf("work"), PathOf("target")));
+  EXPECT_EQ(ReadFile("target"), "data");
+}
+
+TEST_F(PosixPlatformTest, ReplaceFromAMissingFileFailsAndKeepsTheTarget) {
+  WriteFile("target", "old");
+  EXPECT_FALSE(platform_.Replace(PathOf("absent"), PathOf("target")));
+  EXPECT_TRUE(platform_.IsMissingFileError(platform_.LastError()));
+  EXPECT_EQ(ReadFile("target"), "old");
+}
+
 TEST_F(PosixPlatformTest, RemoveDeletesAndReportsAMissingFile) {
   WriteFile("doomed", "x");
   EXPECT_TRUE(platform_.Remove(PathOf("doomed")));
@@ -447,6 +483,8 @@ TEST(PosixPlatformProcessTest, EnvironmentAndProcessId) {
   EXPECT_TRUE(platform.GetEnvironment("PATH").has_value());
   EXPECT_FALSE(platform.GetEnvironment("ZU32_SURELY_UNSET_VARIABLE").has_value());
   EXPECT_GT(platform.ProcessId(), 0);
+  EXPECT_EQ(platform.HomeFolder(), platform.GetEnvironment("HOME").value_or(""));
+  EXPECT_FALSE(platform.FoldsPathCase());
 }
 
 }  // namespace

@@ -68,9 +68,11 @@ class FaultyPlatform : public Platform {
     return inner_.CurrentDosDateTimeUtc();
   }
   void YieldProcessor() override { inner_.YieldProcessor(); }
+  bool FoldsPathCase() const override { return inner_.FoldsPathCase(); }
   std::optional<std::string> GetEnvironment(const std::string& name) override {
     return inner_.GetEnvironment(name);
   }
+  std::string HomeFolder() override { return inner_.HomeFolder(); }
   int ProcessId() override { return inner_.ProcessId(); }
   int RunChild(const std::string& program, const std::vector<std::string>& args) override;
   bool StdoutIsTerminal() override { return inner_.StdoutIsTerminal(); }

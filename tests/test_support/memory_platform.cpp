@@ -70,7 +70,9 @@ Platform::Handle MemoryPlatform::Open(const std::string& path, OpenMode mode) {
     last_error_ = kNotAFile;
     return kNoHandle;
   }
-  if (read_only && mode != OpenMode::kRead) {
+  bool read_only_file = std::find(read_only_files_.begin(), read_only_files_.end(), full) !=
+                        read_only_files_.end();
+  if ((read_only || read_only_file) && mode != OpenMode::kRead) {
     last_error_ = kReadOnly;
     return kNoHandle;
   }

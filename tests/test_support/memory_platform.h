@@ -39,6 +39,10 @@ class MemoryPlatform : public Platform {
   // A read-only volume: nothing can be created, changed or removed, and a
   // removal fails as such even where the name does not exist.
   bool read_only = false;
+  // What FoldsPathCase answers: true plays a Windows volume.
+  bool fold_path_case = false;
+  // One file that can be read but not opened for writing.
+  void SetReadOnly(const std::string& path) { read_only_files_.push_back(AbsolutePath(path)); }
 
   Handle Open(const std::string& path, OpenMode mode) override;
   long Read(Handle handle, void* buffer, size_t count) override;
@@ -59,7 +63,10 @@ class MemoryPlatform : public Platform {
   std::vector<FoundFile> FindFiles(const std::string& pattern) override;
   std::optional<DosDateTime> CurrentDosDateTimeUtc() override { return DosDateTime{0x1234, 0x5678}; }
   void YieldProcessor() override {}
+  bool FoldsPathCase() const override { return fold_path_case; }
   std::optional<std::string> GetEnvironment(const std::string& name) override;
+  // The variable HOME, as on POSIX.
+  std::string HomeFolder() override { return GetEnvironment("HOME").value_or(""); }
   int ProcessId() override { return 4242; }
   int RunChild(const std::string& program, const std::vector<std::string>& args) override;
   bool StdoutIsTerminal() override { return terminal_; }
@@ -87,6 +94,7 @@ class MemoryPlatform : public Platform {
 
   std::map<std::string, File> files_;
   std::vector<std::string> directories_;
+  std::vector<std::string> read_only_files_;
   std::map<Handle, OpenFile> open_;
   Handle next_handle_ = 3;
   uint64_t next_number_ = 1;

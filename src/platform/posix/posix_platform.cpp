@@ -298,6 +298,10 @@ class PosixPlatform final : public Platform {
     return std::string(value);
   }
 
+  std::string HomeFolder() override { return GetEnvironment("HOME").value_or(""); }
+
+  bool FoldsPathCase() const override { return false; }
+
   int ProcessId() override { return static_cast<int>(::getpid()); }
 
   int RunChild(const std::string& program, const std::vector<std::string>& args) override {

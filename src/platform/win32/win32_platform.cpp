@@ -239,6 +239,14 @@ class Win32Platform final : public Platform {
     }
   }
 
+  // USERPROFILE, else HOMEDRIVE followed by HOMEPATH, each where it exists.
+  std::string HomeFolder() override {
+    if (auto profile = GetEnvironment("USERPROFILE")) return *profile;
+    return GetEnvironment("HOMEDRIVE").value_or("") + GetEnvironment("HOMEPATH").value_or("");
+  }
+
+  bool FoldsPathCase() const override { return true; }
+
   int ProcessId() override { return static_cast<int>(GetCurrentProcessId()); }
 
   int RunChild(const std::string& program, const std::vector<std::string>& args) override {
