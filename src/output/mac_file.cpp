@@ -37,7 +37,7 @@ void Append(std::vector<uint8_t>& file, std::span<const uint8_t> bytes) {
 std::vector<uint8_t> BuildMacFile(const MacFileParts& parts) {
   std::span<const uint8_t> key_tables = parts.key_table_area;
   if (key_tables.size() <= kEmptyKeyTableAreaSize) key_tables = {};
-  PackedText packed = PackTextLines(parts.later_header_lines);
+  PackedTextBlock packed = PackTextLines(parts.later_header_lines);
   size_t text_bytes = parts.header_text.size() + packed.bytes.size();
 
   std::span<const uint8_t> header_text(reinterpret_cast<const uint8_t*>(parts.header_text.data()),
