@@ -17,6 +17,8 @@ Compilation::Compilation(Platform& host, std::ostream& out, std::istream& in)
       declarations(*this),
       calls(*this),
       statements(*this),
-      procedures(*this) {}
+      procedures(*this),
+      menus(*this),
+      help(*this) {}
 
 }  // namespace zu32

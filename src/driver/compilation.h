@@ -15,6 +15,8 @@
 #include "driver/diagnostics.h"
 #include "driver/file_table.h"
 #include "driver/options.h"
+#include "keys/help.h"
+#include "keys/menus.h"
 #include "parser/compile_context.h"
 #include "parser/declaration_compiler.h"
 #include "parser/expression_compiler.h"
@@ -67,6 +69,8 @@ class Compilation {
   CallCompiler calls;
   StatementCompiler statements;
   ProcedureCompiler procedures;
+  MenuCompiler menus;
+  HelpCompiler help;
 };
 
 }  // namespace zu32

@@ -3,6 +3,7 @@
 #include "driver/compilation.h"
 #include "driver/file_names.h"
 #include "driver/output_file.h"
+#include "keys/menu_key_lookup.h"
 #include "output/mac_file.h"
 
 namespace zu32 {
@@ -39,8 +40,8 @@ void ResolveAbsoluteReferences(Compilation& compilation) {
   compilation.fixups.ResolveReferences();
 }
 
-void AddMenuKeyHints(Compilation& /*compilation*/) {
-  // The menus: the key texts of menu items.
+void AddMenuKeyHints(Compilation& compilation) {
+  compilation.menus.AddKeyTexts(NoKeyTables());
 }
 
 void WriteBindSource(Compilation& /*compilation*/) {

@@ -183,11 +183,13 @@ void ProcedureCompiler::CompileItem() {
       return CompileDirective(compilation_);
     case kTokMenu:
     case kTokMenubar:
+      return compilation_.menus.CompileMenu();
+    case kTokDatadef:
+    case kTokHelpdef:
+      return compilation_.help.CompileHelpOrData();
     case kTokCmdmap:
     case kTokConfig:
     case kTokKeydef:
-    case kTokDatadef:
-    case kTokHelpdef:
     case kTokKeyLiteral:
       return ReportNotSupportedYet();
     default:
@@ -455,6 +457,12 @@ void ProcedureCompiler::CloseCodeBody(uint32_t return_type, std::string_view nam
   fixups.ResolveJumps(body_start_);
   PatchFrame(param_bytes_ != 0 ? kFrameInstructionSize : 0);
   body_length_ = code.code_size() - body_start_;
+}
+
+void ProcedureCompiler::DiscardCodeBody(bool opened_before) {
+  compilation_.fixups.ClearJumps();
+  compilation_.code_buffer.Rewind(body_start_);
+  code_body_opened_ = opened_before;
 }
 
 void ProcedureCompiler::CompilePublic(bool is_protected) {

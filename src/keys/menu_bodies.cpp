@@ -1,0 +1,64 @@
+#include "keys/menu_bodies.h"
+
+#include "driver/compilation.h"
+
+namespace zu32 {
+
+namespace {
+
+constexpr int kCallBodyLength = 4;  // CALL, offset, RETURN
+constexpr int kCommandBodyLength = 2;  // command, RETURN
+
+CompiledBody CloseBody(Compilation& compilation) {
+  ProcedureCompiler& procedures = compilation.procedures;
+  procedures.CloseCodeBody(SymbolType::kNone, "");
+  const TemporaryArea& temporaries = compilation.expressions.temporaries();
+  return {procedures.body_start(), procedures.body_length(),
+          temporaries.local_size + temporaries.temp_peak};
+}
+
+}  // namespace
+
+CompiledBody CompileMenuBody(Compilation& compilation, const std::function<void()>& compile) {
+  compilation.procedures.OpenCodeBody(0);
+  compile();
+  return CloseBody(compilation);
+}
+
+BodyAction ActionOfBody(Compilation& compilation, const CompiledBody& body) {
+  CodeBuffer& code = compilation.code_buffer;
+  std::span<const uint8_t> bytes = code.bytes().subspan(static_cast<size_t>(body.start));
+  uint32_t action = 0;
+  bool replaced = false;
+  if (body.length == kCommandBodyLength && bytes[0] <= kLastDirectCommand) {
+    action = bytes[0];
+    replaced = true;
+  } else if (body.length == kCallBodyLength && bytes[0] == ToByte(Opcode::CALL) &&
+             (bytes[2] & 0x80) == 0) {
+    // A negative operand is a pending reference: the procedure comes later.
+    action = static_cast<uint32_t>(bytes[1] | bytes[2] << 8) + kCodeActionBase;
+    replaced = true;
+  }
+  if (!replaced) {
+    return {static_cast<uint32_t>(body.start) + kCodeActionBase, body.length};
+  }
+  compilation.fixups.InvalidateFixups(body.start - 1, body.start + body.length);
+  code.Rewind(body.start);
+  return {action, 0};
+}
+
+ConstantOrBody CompileIntegerOrBody(Compilation& compilation) {
+  ProcedureCompiler& procedures = compilation.procedures;
+  bool opened_before = procedures.code_body_opened();
+  procedures.OpenCodeBody(0);
+  Operand operand;
+  compilation.expressions.CompileNumericExpression(operand);
+  if (operand.is_const) {
+    ReleaseOperandText(operand);
+    procedures.DiscardCodeBody(opened_before);
+    return {true, operand.value, {}};
+  }
+  return {false, 0, CloseBody(compilation)};
+}
+
+}  // namespace zu32

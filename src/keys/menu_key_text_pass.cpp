@@ -1,0 +1,42 @@
+// The end-of-compilation pass that gives menu items the text of their key.
+#include <algorithm>
+
+#include "driver/compilation.h"
+#include "keys/menus.h"
+
+namespace zu32 {
+
+namespace {
+
+// Between the item and its key text.
+constexpr int32_t kKeyTextGap = 3;
+
+void PutWord(CodeBuffer& code, int32_t at, int32_t value) {
+  uint8_t* data = code.mutable_data();
+  data[at] = static_cast<uint8_t>(value);
+  data[at + 1] = static_cast<uint8_t>(value >> 8);
+}
+
+}  // namespace
+
+void MenuCompiler::AddKeyTexts(const MenuKeyLookup& keys) {
+  CodeBuffer& code = compilation_.code_buffer;
+  for (const KeyTextMenu& menu : key_text_menus_) {
+    int32_t width = menu.width;
+    for (const KeyTextItem& item : menu.items) {
+      KeyPair pair = keys.FindKeyForAction(menu.keydef, item.action, code.bytes());
+      if (pair.first == kNoKey) continue;
+      KeyText text = keys.KeyPairText(pair);
+      if (text.width == 0) continue;
+      int32_t before = code.code_size();
+      if (!code.EmitBytes(text.text) || !code.EmitByte(0)) return;
+      PutWord(code, item.slot, before);
+      key_text_bytes_ += code.code_size() - before;
+      width = std::max(width, item.width + text.width + kKeyTextGap);
+    }
+    code.mutable_data()[menu.record + kMenuWidthOffset] =
+        static_cast<uint8_t>(std::min(width, kWidthLimit));
+  }
+}
+
+}  // namespace zu32

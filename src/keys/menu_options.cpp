@@ -1,0 +1,216 @@
+#include "keys/menu_options.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "driver/compilation.h"
+#include "driver/format_message.h"
+#include "parser/expect.h"
+#include "source/text.h"
+#include "source/token_ids.h"
+
+namespace zu32 {
+
+namespace {
+
+constexpr int kUnknownOptionCode = 207;
+
+enum class Option {
+  kCommand,
+  kTitle,
+  kNoEscape,
+  kNoKeys,
+  kWidth,
+  kX,
+  kY,
+  kHistory,
+  kHeight,
+  kKeyDef,
+  kCheckboxes
+};
+
+// Which blocks take an option.
+constexpr uint8_t kInMenu = 1;
+constexpr uint8_t kInMenuBar = 2;
+constexpr uint8_t kInHelp = 4;
+
+struct OptionRow {
+  std::string_view name;
+  Option option;
+  uint8_t blocks;
+};
+
+constexpr std::array<OptionRow, 11> kOptions = {{
+    {"command", Option::kCommand, kInMenu},
+    {"title", Option::kTitle, kInMenu | kInHelp},
+    {"noescape", Option::kNoEscape, kInMenu},
+    {"nokeys", Option::kNoKeys, kInMenu},
+    {"width", Option::kWidth, kInMenu | kInHelp},
+    {"x", Option::kX, kInMenu | kInHelp},
+    {"y", Option::kY, kInMenu | kInHelp},
+    {"history", Option::kHistory, kInMenu | kInMenuBar},
+    {"height", Option::kHeight, kInHelp},
+    {"keydef", Option::kKeyDef, kInMenu | kInMenuBar},
+    {"checkboxes", Option::kCheckboxes, kInMenu},
+}};
+
+uint8_t BlockBit(MenuBlockKind kind) {
+  switch (kind) {
+    case MenuBlockKind::kMenu:
+      return kInMenu;
+    case MenuBlockKind::kMenuBar:
+      return kInMenuBar;
+    case MenuBlockKind::kHelp:
+      return kInHelp;
+  }
+  return 0;
+}
+
+const OptionRow* FindOption(std::string_view name, MenuBlockKind kind) {
+  for (const OptionRow& row : kOptions) {
+    if (EqualIgnoringCase(row.name, name)) return (row.blocks & BlockBit(kind)) ? &row : nullptr;
+  }
+  return nullptr;
+}
+
+class OptionParser {
+ public:
+  OptionParser(Compilation& compilation, MenuBlockKind kind)
+      : compilation_(compilation), lexer_(compilation.lexer), kind_(kind) {
+    // A menu bar keeps its history by default; flag 0x0001 says only that
+    // the option was given.
+    if (kind == MenuBlockKind::kMenuBar) {
+      options_.history_value = 1;
+      options_.x = 1;
+      options_.y = 1;
+    }
+  }
+
+  MenuOptions Parse() {
+    for (;;) {
+      if (lexer_.id() == kTokHash) {
+        compilation_.preprocessor.DoDirective();
+        continue;
+      }
+      if (lexer_.id() != kTokIdentifier && lexer_.id() != kTokKeydef) break;
+      ParseOne();
+    }
+    return std::move(options_);
+  }
+
+ private:
+  void ParseOne() {
+    const OptionRow* row = FindOption(lexer_.token().text, kind_);
+    if (row == nullptr) return SkipUnknown();
+    lexer_.NextToken();
+    switch (row->option) {
+      case Option::kNoEscape:
+        options_.no_escape = true;
+        return;
+      case Option::kNoKeys:
+        options_.no_keys = true;
+        return;
+      case Option::kCheckboxes:
+        options_.checkboxes = true;
+        return;
+      case Option::kHistory:
+        return ParseHistory();
+      default:
+        break;
+    }
+    ExpectPunctuation(compilation_, kTokEquals);
+    ExpressionCompiler& expressions = compilation_.expressions;
+    switch (row->option) {
+      case Option::kTitle:
+        expressions.CompileConstantStringInto(options_.title);
+        return;
+      case Option::kWidth:
+        options_.width = expressions.CompileConstantExpression();
+        return;
+      case Option::kHeight:
+        options_.height = expressions.CompileConstantExpression();
+        return;
+      case Option::kX:
+        options_.x = expressions.CompileConstantExpression();
+        return;
+      case Option::kY:
+        options_.y = expressions.CompileConstantExpression();
+        return;
+      case Option::kKeyDef:
+        return ParseKeyDef();
+      case Option::kCommand:
+        return ParseCommand();
+      default:
+        return;
+    }
+  }
+
+  // "history" ["=" integer-expression]
+  void ParseHistory() {
+    options_.history = true;
+    options_.history_value = 1;
+    if (lexer_.id() != kTokEquals) return;
+    lexer_.NextToken();
+    ConstantOrBody value = CompileIntegerOrBody(compilation_);
+    if (value.is_constant) {
+      options_.history_value = value.value;
+      return;
+    }
+    // The editor reads the value from the body's code.
+    options_.history_value = 0;
+    options_.history_body = value.body;
+    NoteStack(value.body);
+  }
+
+  void ParseKeyDef() {
+    Symbol* keydef = ExpectSymbolOfKind(compilation_, "KeyDef", SymbolKind::kKeyDef);
+    if (keydef != nullptr && keydef->kind == SymbolKind::kKeyDef) options_.keydef = keydef;
+    if (lexer_.id() == kTokIdentifier) lexer_.NextToken();
+  }
+
+  void ParseCommand() {
+    CompiledBody body = CompileMenuBody(compilation_, [&] { compilation_.calls.CallByName(); });
+    NoteStack(body);
+    options_.command = ActionOfBody(compilation_, body);
+  }
+
+  // An option the block does not take is skipped with its value.
+  void SkipUnknown() {
+    compilation_.diagnostics.ReportHere(
+        FormatMessage("Unknown menu option '%s'", {lexer_.token().text}), kUnknownOptionCode);
+    lexer_.NextToken();
+    if (lexer_.id() != kTokEquals) return;
+    lexer_.NextToken();
+    if (lexer_.id() == kTokMinus) lexer_.NextToken();
+    if (lexer_.id() == kTokEof) return;
+    lexer_.NextToken();
+    if (lexer_.id() == kTokLeftParen) SkipParenthesised();
+  }
+
+  void SkipParenthesised() {
+    int depth = 0;
+    do {
+      if (lexer_.id() == kTokLeftParen) ++depth;
+      if (lexer_.id() == kTokRightParen) --depth;
+      lexer_.NextToken();
+    } while (depth > 0 && lexer_.id() != kTokEof);
+  }
+
+  void NoteStack(const CompiledBody& body) {
+    options_.stack_bytes = std::max(options_.stack_bytes, body.stack_bytes);
+  }
+
+  Compilation& compilation_;
+  Lexer& lexer_;
+  MenuBlockKind kind_;
+  MenuOptions options_;
+};
+
+}  // namespace
+
+MenuOptions CompileMenuOptions(Compilation& compilation, MenuBlockKind kind) {
+  return OptionParser(compilation, kind).Parse();
+}
+
+}  // namespace zu32
