@@ -7,6 +7,7 @@
 #include "codegen/instruction_set.h"
 #include "driver/format_message.h"
 #include "output/mac_file.h"
+#include "output/record_listing.h"
 
 namespace zu32 {
 
@@ -88,6 +89,7 @@ std::string DescribeMacFile(std::span<const uint8_t> file) {
   text += "header text: " + Quoted(Slice(file, kMacHeaderSize, header_text)) + "\n";
   if (text_bytes > header_text) {
     text += FormatMessage("packed lines: %d bytes\n", {text_bytes - header_text});
+    text += DescribePackedLines(Slice(file, kMacHeaderSize + header_text, text_bytes - header_text));
   }
 
   size_t sections = kMacHeaderSize + text_bytes;
@@ -100,7 +102,8 @@ std::string DescribeMacFile(std::span<const uint8_t> file) {
   text += DescribePublics(Slice(file, publics_start, Word(file, kMacPublicsSectionOffset)));
   std::span<const uint8_t> code = Slice(file, code_start, Word(file, kMacCodeSectionOffset));
   text += FormatMessage("code: %d bytes\n", {code.size()});
-  text += DisassembleListing(code);
+  constexpr size_t kMainMenuEntry = 3;
+  text += ListCodeWithRecords(code, Long(file, kMacEntryPointsOffset + 4 * kMainMenuEntry));
   size_t end = code_start + code.size();
   if (file.size() > end) text += FormatMessage("%d bytes after the code\n", {file.size() - end});
   return text;
