@@ -19,6 +19,7 @@ Compilation::Compilation(Platform& host, std::ostream& out, std::istream& in)
       statements(*this),
       procedures(*this),
       menus(*this),
-      help(*this) {}
+      help(*this),
+      config_section(*this) {}
 
 }  // namespace zu32

@@ -10,6 +10,8 @@
 #include "codegen/call_compiler.h"
 #include "codegen/code_buffer.h"
 #include "codegen/fixups.h"
+#include "config/config_area.h"
+#include "config/config_section.h"
 #include "driver/console.h"
 #include "driver/defines.h"
 #include "driver/diagnostics.h"
@@ -71,6 +73,10 @@ class Compilation {
   ProcedureCompiler procedures;
   MenuCompiler menus;
   HelpCompiler help;
+  // The settings a config section writes and the header the end of the
+  // compile fills.
+  ConfigArea config_area;
+  ConfigSectionCompiler config_section;
 };
 
 }  // namespace zu32

@@ -24,9 +24,7 @@ void MenuCompiler::AddKeyTexts(const MenuKeyLookup& keys) {
   for (const KeyTextMenu& menu : key_text_menus_) {
     int32_t width = menu.width;
     for (const KeyTextItem& item : menu.items) {
-      KeyPair pair = keys.FindKeyForAction(menu.keydef, item.action, code.bytes());
-      if (pair.first == kNoKey) continue;
-      KeyText text = keys.KeyPairText(pair);
+      KeyText text = keys.KeyTextFor(menu.keydef, item.action, code.bytes());
       if (text.width == 0) continue;
       int32_t before = code.code_size();
       if (!code.EmitBytes(text.text) || !code.EmitByte(0)) return;

@@ -181,6 +181,8 @@ void ProcedureCompiler::CompileItem() {
       return CompileDollarLine();
     case kTokHash:
       return CompileDirective(compilation_);
+    case kTokConfig:
+      return compilation_.config_section.CompileSection();
     case kTokMenu:
     case kTokMenubar:
       return compilation_.menus.CompileMenu();
@@ -188,7 +190,6 @@ void ProcedureCompiler::CompileItem() {
     case kTokHelpdef:
       return compilation_.help.CompileHelpOrData();
     case kTokCmdmap:
-    case kTokConfig:
     case kTokKeydef:
     case kTokKeyLiteral:
       return ReportNotSupportedYet();
