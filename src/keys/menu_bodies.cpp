@@ -1,6 +1,7 @@
 #include "keys/menu_bodies.h"
 
 #include "driver/compilation.h"
+#include "driver/message_codes.h"
 
 namespace zu32 {
 
@@ -45,6 +46,23 @@ BodyAction ActionOfBody(Compilation& compilation, const CompiledBody& body) {
   compilation.fixups.InvalidateFixups(body.start - 1, body.start + body.length);
   code.Rewind(body.start);
   return {action, 0};
+}
+
+int32_t CompileConstantInteger(Compilation& compilation) {
+  CodeBuffer& code = compilation.code_buffer;
+  const SourcePosition at = compilation.lexer.token().position;
+  const int32_t mark = code.code_size();
+  Operand operand;
+  compilation.expressions.CompileExpression(operand);
+  // A string would pass as the constant 0.
+  if (!operand.is_const) {
+    compilation.diagnostics.ReportAt("constant expression expected", at, kConstantExpectedCode);
+  } else if (!operand.IsIntegerClass()) {
+    compilation.diagnostics.ReportAt("type mismatch error", at, kTypeMismatchCode);
+  }
+  ReleaseOperandText(operand);
+  code.Rewind(mark);
+  return operand.value;
 }
 
 ConstantOrBody CompileIntegerOrBody(Compilation& compilation) {

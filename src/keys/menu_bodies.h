@@ -40,6 +40,10 @@ struct ConstantOrBody {
   CompiledBody body;  // otherwise
 };
 
+// A constant integer expression (sizes, positions, a value field's width);
+// it leaves no code.
+int32_t CompileConstantInteger(Compilation& compilation);
+
 // An integer expression: a constant leaves no code and opens no body;
 // anything else stays as a body ending in RETURN.
 ConstantOrBody CompileIntegerOrBody(Compilation& compilation);

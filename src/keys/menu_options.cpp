@@ -126,16 +126,16 @@ class OptionParser {
         expressions.CompileConstantStringInto(options_.title);
         return;
       case Option::kWidth:
-        options_.width = expressions.CompileConstantExpression();
+        options_.width = CompileConstantInteger(compilation_);
         return;
       case Option::kHeight:
-        options_.height = expressions.CompileConstantExpression();
+        options_.height = CompileConstantInteger(compilation_);
         return;
       case Option::kX:
-        options_.x = expressions.CompileConstantExpression();
+        options_.x = CompileConstantInteger(compilation_);
         return;
       case Option::kY:
-        options_.y = expressions.CompileConstantExpression();
+        options_.y = CompileConstantInteger(compilation_);
         return;
       case Option::kKeyDef:
         return ParseKeyDef();

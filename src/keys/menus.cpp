@@ -235,7 +235,7 @@ void MenuCompiler::CompileValueField(Block& block, Item& item) {
   });
   NoteBody(block, body);
   ExpectPunctuation(compilation_, kTokColon);
-  int32_t width = expressions.CompileConstantExpression();
+  int32_t width = CompileConstantInteger(compilation_);
   ExpectPunctuation(compilation_, kTokRightBracket);
   bool is_string = (type & SymbolType::kStringClass) != 0;
   item.record.flags = is_string ? ItemFlags::kStringValue : ItemFlags::kNumericValue;

@@ -190,6 +190,19 @@ TEST_F(MenuBlockTest, UnknownOptionIsSkippedWithItsValue) {
   EXPECT_EQ(snippets.Hex(0, 1), "f7");
 }
 
+TEST_F(MenuBlockTest, SizesMustBeIntegers) {
+  // A string would otherwise count as 0 without a word.
+  EXPECT_EQ(Compile("menu M() x = \"s\"\n\"a\"\nend"), 2);
+  EXPECT_TRUE(Reported("type mismatch error")) << snippets.AllDiagnostics();
+}
+
+TEST_F(MenuBlockTest, ValueWidthMustBeConstant) {
+  snippets.Global("g", 0x12, 0);
+  snippets.KeepGoingAfterFatal();
+  Compile("menu M()\n\"a\" [5 : g]\nend");
+  EXPECT_TRUE(Reported("constant expression expected")) << snippets.AllDiagnostics();
+}
+
 TEST_F(MenuBlockTest, WideMenuIsANote) {
   Compile("menu M() width = 201\n\"a\", Down()\nend");
   EXPECT_TRUE(Reported("Menu width may exceed screen width")) << snippets.AllDiagnostics();
