@@ -18,7 +18,10 @@
 #include "driver/file_table.h"
 #include "driver/options.h"
 #include "keys/help.h"
+#include "keys/key_definitions.h"
 #include "keys/menus.h"
+#include "output/debug_info.h"
+#include "output/map_file.h"
 #include "parser/compile_context.h"
 #include "parser/declaration_compiler.h"
 #include "parser/expression_compiler.h"
@@ -71,12 +74,15 @@ class Compilation {
   CallCompiler calls;
   StatementCompiler statements;
   ProcedureCompiler procedures;
+  KeyDefinitionCompiler keys;
   MenuCompiler menus;
   HelpCompiler help;
   // The settings a config section writes and the header the end of the
   // compile fills.
   ConfigArea config_area;
   ConfigSectionCompiler config_section;
+  MapFile map;
+  DebugInfo debug_info;
 };
 
 }  // namespace zu32

@@ -63,8 +63,13 @@ void HelpCompiler::CompileHelpOrData() {
   size_t longest = EmitPackedTextBlock(code, lines);
   if (is_help) PutMenuHeader(code, start, HelpHeader(options, lines.size(), longest));
   compilation_.procedures.ExpectEnd(name);
-  facts_.push_back({is_help ? DefinitionKind::kHelp : DefinitionKind::kData, name, start,
-                    code.code_size() - start, 0});
+  int32_t size = code.code_size() - start;
+  facts_.push_back({is_help ? DefinitionKind::kHelp : DefinitionKind::kData, name, start, size, 0});
+  if (is_help) {
+    compilation_.map.HelpDef(name, size);
+  } else {
+    compilation_.map.DataDef(name, size);
+  }
 }
 
 void HelpCompiler::CompileLines(std::vector<std::string>& lines) {

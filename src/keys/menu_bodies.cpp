@@ -7,9 +7,6 @@ namespace zu32 {
 
 namespace {
 
-constexpr int kCallBodyLength = 4;  // CALL, offset, RETURN
-constexpr int kCommandBodyLength = 2;  // command, RETURN
-
 CompiledBody CloseBody(Compilation& compilation) {
   ProcedureCompiler& procedures = compilation.procedures;
   procedures.CloseCodeBody(SymbolType::kNone, "");
@@ -27,25 +24,7 @@ CompiledBody CompileMenuBody(Compilation& compilation, const std::function<void(
 }
 
 BodyAction ActionOfBody(Compilation& compilation, const CompiledBody& body) {
-  CodeBuffer& code = compilation.code_buffer;
-  std::span<const uint8_t> bytes = code.bytes().subspan(static_cast<size_t>(body.start));
-  uint32_t action = 0;
-  bool replaced = false;
-  if (body.length == kCommandBodyLength && bytes[0] <= kLastDirectCommand) {
-    action = bytes[0];
-    replaced = true;
-  } else if (body.length == kCallBodyLength && bytes[0] == ToByte(Opcode::CALL) &&
-             (bytes[2] & 0x80) == 0) {
-    // A negative operand is a pending reference: the procedure comes later.
-    action = static_cast<uint32_t>(bytes[1] | bytes[2] << 8) + kCodeActionBase;
-    replaced = true;
-  }
-  if (!replaced) {
-    return {static_cast<uint32_t>(body.start) + kCodeActionBase, body.length};
-  }
-  compilation.fixups.InvalidateFixups(body.start - 1, body.start + body.length);
-  code.Rewind(body.start);
-  return {action, 0};
+  return TakeBodyAction(compilation, body.start, body.length);
 }
 
 int32_t CompileConstantInteger(Compilation& compilation) {

@@ -6,26 +6,17 @@
 #include <cstdint>
 #include <functional>
 
+#include "keys/key_definitions.h"
+
 namespace zu32 {
 
 class Compilation;
-
-// What a key or a menu item runs: a one-byte command number, or a code
-// offset + 256 (a procedure's, or the body's own when it was kept).
-struct BodyAction {
-  uint32_t action = 0;
-  // Bytes of the body when it was kept as code; 0 when it was replaced by a
-  // command number or a procedure's offset.
-  int32_t body_length = 0;
-};
 
 struct CompiledBody {
   int32_t start = 0;
   int32_t length = 0;
   int32_t stack_bytes = 0;  // locals and temporaries of its frame
 };
-
-inline constexpr uint32_t kCodeActionBase = 256;
 
 // Opens a body, runs `compile`, closes it with RETURN.
 CompiledBody CompileMenuBody(Compilation& compilation, const std::function<void()>& compile);

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <span>
 
+#include "keys/key_definitions.h"
 #include "keys/key_names.h"
-#include "keys/menu_bodies.h"
 
 namespace zu32 {
 
@@ -22,12 +22,15 @@ class MenuKeyLookup {
                              std::span<const uint8_t> code) const = 0;
 };
 
-// Stands in while no key table is built: no item has a key.
-class NoKeyTables : public MenuKeyLookup {
+// The key tables the key assignments and keydefs built.
+class KeyTableLookup : public MenuKeyLookup {
  public:
-  KeyText KeyTextFor(const Symbol*, const BodyAction&, std::span<const uint8_t>) const override {
-    return {};
-  }
+  explicit KeyTableLookup(const KeyDefinitionCompiler& keys) : keys_(keys) {}
+  KeyText KeyTextFor(const Symbol* keydef, const BodyAction& action,
+                     std::span<const uint8_t> code) const override;
+
+ private:
+  const KeyDefinitionCompiler& keys_;
 };
 
 }  // namespace zu32

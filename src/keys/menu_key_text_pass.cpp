@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "driver/compilation.h"
+#include "keys/key_table.h"
 #include "keys/menus.h"
 
 namespace zu32 {
@@ -18,6 +19,19 @@ void PutWord(CodeBuffer& code, int32_t at, int32_t value) {
 }
 
 }  // namespace
+
+KeyText KeyTableLookup::KeyTextFor(const Symbol* keydef, const BodyAction& action,
+                                   std::span<const uint8_t> code) const {
+  const BindingList* list = keydef != nullptr ? keys_.KeyDefList(*keydef) : &keys_.global_list();
+  if (list == nullptr) return {};
+  // The item keeps its action in 16 bits; it is compared unsigned.
+  uint32_t item_action = action.action & 0xFFFF;
+  int32_t code_offset =
+      action.body_length != 0 ? static_cast<int32_t>(item_action - kCodeActionBase) : 0;
+  KeyPair keys = FindKeyForAction(*list, code, item_action, action.body_length, code_offset);
+  if (keys.first == kInvalidKeyCode) return {};
+  return KeyPairText(keys.first, keys.second);
+}
 
 void MenuCompiler::AddKeyTexts(const MenuKeyLookup& keys) {
   CodeBuffer& code = compilation_.code_buffer;

@@ -132,6 +132,7 @@ void MenuCompiler::CompileMenu() {
   }
   facts_.push_back(
       {DefinitionKind::kMenu, menu->name, start, code.code_size() - start, block.stack_bytes});
+  compilation_.map.Menu(menu->name, code.code_size() - start, block.stack_bytes);
 }
 
 // item = string (bar-fields | [value-field] menu-fields)
