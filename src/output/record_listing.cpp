@@ -1,5 +1,6 @@
 #include "output/record_listing.h"
 
+#include <cctype>
 #include <cstdio>
 #include <map>
 #include <string_view>
@@ -186,7 +187,8 @@ std::string DescribePackedLines(std::span<const uint8_t> block) {
 
 namespace {
 
-enum class RecordKind { kMenu, kHelpOrData, kKeyText };
+// kNamed: what an argument names: a menu, a help or a data definition.
+enum class RecordKind { kMenu, kNamed, kKeyText };
 
 class RecordListing {
  public:
@@ -211,20 +213,45 @@ class RecordListing {
 
   std::optional<RecordText> RecordAt(size_t at) {
     auto anchor = anchors_.find(at);
-    if (anchor == anchors_.end()) return std::nullopt;
+    if (anchor == anchors_.end()) return UnnamedMenuAt(at);
     switch (anchor->second) {
       case RecordKind::kMenu: {
         std::optional<RecordText> menu = DescribeMenuRecord(code_, at);
         if (menu) NoteKeyTexts(at);
         return menu;
       }
-      case RecordKind::kHelpOrData:
+      case RecordKind::kNamed:
+        if (auto menu = DescribeMenuRecord(code_, at)) {
+          NoteKeyTexts(at);
+          return menu;
+        }
         if (auto help = DescribeHelpRecord(code_, at)) return help;
         return DescribeDataBlock(code_, at);
       case RecordKind::kKeyText:
         return KeyTextAt(at);
     }
     return std::nullopt;
+  }
+
+  // A menu nothing calls (a menu bar set at run time, one only measured by
+  // sizeof) still looks like no instruction: its kind byte, known flags and
+  // a name that is an identifier.
+  std::optional<RecordText> UnnamedMenuAt(size_t at) {
+    constexpr uint16_t kKnownFlags = 0x03FB;
+    constexpr size_t kNameAt = MenuHeader::kSize;
+    if (code_[at] != kMenuRecordKind || at + kNameAt + 1 >= code_.size()) return std::nullopt;
+    uint16_t flags = static_cast<uint16_t>(code_[at + 1] | code_[at + 2] << 8);
+    size_t length = code_[at + kNameAt];
+    if ((flags & ~kKnownFlags) != 0 || length == 0 || at + kNameAt + length >= code_.size()) {
+      return std::nullopt;
+    }
+    for (size_t i = 1; i <= length; ++i) {
+      char c = static_cast<char>(code_[at + kNameAt + i]);
+      if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return std::nullopt;
+    }
+    std::optional<RecordText> menu = DescribeMenuRecord(code_, at);
+    if (menu) NoteKeyTexts(at);
+    return menu;
   }
 
   std::optional<RecordText> KeyTextAt(size_t at) {
@@ -257,7 +284,7 @@ class RecordListing {
     // Name arguments are loaded as literals and pushed as words.
     if (opcode == ToByte(Opcode::LDLITINT) && at + kLiteralSize < code_.size() &&
         code_[at + kLiteralSize] == ToByte(Opcode::PUSHINT)) {
-      Note(code_[at + 1] | code_[at + 2] << 8, RecordKind::kHelpOrData);
+      Note(code_[at + 1] | code_[at + 2] << 8, RecordKind::kNamed);
     }
   }
 

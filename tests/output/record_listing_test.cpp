@@ -48,6 +48,21 @@ TEST_F(RecordListingTest, HelpNamedByAnArgumentIsUnpacked) {
   EXPECT_NE(listing.find("LDLITINT 0"), std::string::npos) << listing;
 }
 
+TEST_F(RecordListingTest, MenusNothingCallsAreFoundByTheirLook) {
+  Compile("menu M()\n\"a\", Down()\nend\nproc p() integer i i = sizeof(M) end");
+  std::string listing = ListCodeWithRecords(compilation.code_buffer.bytes(), -1);
+  EXPECT_EQ(listing.rfind("0000  menu \"M\"", 0), 0u) << listing;
+  EXPECT_NE(listing.find("0019  96 04 00"), std::string::npos) << listing;
+}
+
+TEST_F(RecordListingTest, MenusSetAsBarsAreFoundThroughTheArgument) {
+  Compile("menu M()\n\"a\", Down()\nend\nmenubar B()\n\"m\", M()\nend\n"
+          "proc p() SetMenuBar(B) end");
+  compilation.fixups.ResolveReferences();
+  std::string listing = ListCodeWithRecords(compilation.code_buffer.bytes(), -1);
+  EXPECT_NE(listing.find("menubar \"B\": flags 0x0030"), std::string::npos) << listing;
+}
+
 TEST_F(RecordListingTest, RecordsThatDoNotFitAreNone) {
   const std::vector<uint8_t> cut = {0xF7, 0xD0, 0x01, 0x05};
   EXPECT_FALSE(DescribeMenuRecord(cut, 0));
