@@ -1,7 +1,6 @@
 #include "keys/menu_options.h"
 
 #include <algorithm>
-#include <array>
 #include <string_view>
 
 #include "driver/compilation.h"
@@ -16,45 +15,6 @@ namespace {
 
 constexpr int kUnknownOptionCode = 207;
 
-enum class Option {
-  kCommand,
-  kTitle,
-  kNoEscape,
-  kNoKeys,
-  kWidth,
-  kX,
-  kY,
-  kHistory,
-  kHeight,
-  kKeyDef,
-  kCheckboxes
-};
-
-// Which blocks take an option.
-constexpr uint8_t kInMenu = 1;
-constexpr uint8_t kInMenuBar = 2;
-constexpr uint8_t kInHelp = 4;
-
-struct OptionRow {
-  std::string_view name;
-  Option option;
-  uint8_t blocks;
-};
-
-constexpr std::array<OptionRow, 11> kOptions = {{
-    {"command", Option::kCommand, kInMenu},
-    {"title", Option::kTitle, kInMenu | kInHelp},
-    {"noescape", Option::kNoEscape, kInMenu},
-    {"nokeys", Option::kNoKeys, kInMenu},
-    {"width", Option::kWidth, kInMenu | kInHelp},
-    {"x", Option::kX, kInMenu | kInHelp},
-    {"y", Option::kY, kInMenu | kInHelp},
-    {"history", Option::kHistory, kInMenu | kInMenuBar},
-    {"height", Option::kHeight, kInHelp},
-    {"keydef", Option::kKeyDef, kInMenu | kInMenuBar},
-    {"checkboxes", Option::kCheckboxes, kInMenu},
-}};
-
 uint8_t BlockBit(MenuBlockKind kind) {
   switch (kind) {
     case MenuBlockKind::kMenu:
@@ -67,8 +27,8 @@ uint8_t BlockBit(MenuBlockKind kind) {
   return 0;
 }
 
-const OptionRow* FindOption(std::string_view name, MenuBlockKind kind) {
-  for (const OptionRow& row : kOptions) {
+const MenuOptionRow* FindOption(std::string_view name, MenuBlockKind kind) {
+  for (const MenuOptionRow& row : kMenuOptions) {
     if (EqualIgnoringCase(row.name, name)) return (row.blocks & BlockBit(kind)) ? &row : nullptr;
   }
   return nullptr;
@@ -101,20 +61,20 @@ class OptionParser {
 
  private:
   void ParseOne() {
-    const OptionRow* row = FindOption(lexer_.token().text, kind_);
+    const MenuOptionRow* row = FindOption(lexer_.token().text, kind_);
     if (row == nullptr) return SkipUnknown();
     lexer_.NextToken();
     switch (row->option) {
-      case Option::kNoEscape:
+      case MenuOption::kNoEscape:
         options_.no_escape = true;
         return;
-      case Option::kNoKeys:
+      case MenuOption::kNoKeys:
         options_.no_keys = true;
         return;
-      case Option::kCheckboxes:
+      case MenuOption::kCheckboxes:
         options_.checkboxes = true;
         return;
-      case Option::kHistory:
+      case MenuOption::kHistory:
         return ParseHistory();
       default:
         break;
@@ -122,24 +82,24 @@ class OptionParser {
     ExpectPunctuation(compilation_, kTokEquals);
     ExpressionCompiler& expressions = compilation_.expressions;
     switch (row->option) {
-      case Option::kTitle:
+      case MenuOption::kTitle:
         expressions.CompileConstantStringInto(options_.title);
         return;
-      case Option::kWidth:
+      case MenuOption::kWidth:
         options_.width = CompileConstantInteger(compilation_);
         return;
-      case Option::kHeight:
+      case MenuOption::kHeight:
         options_.height = CompileConstantInteger(compilation_);
         return;
-      case Option::kX:
+      case MenuOption::kX:
         options_.x = CompileConstantInteger(compilation_);
         return;
-      case Option::kY:
+      case MenuOption::kY:
         options_.y = CompileConstantInteger(compilation_);
         return;
-      case Option::kKeyDef:
+      case MenuOption::kKeyDef:
         return ParseKeyDef();
-      case Option::kCommand:
+      case MenuOption::kCommand:
         return ParseCommand();
       default:
         return;

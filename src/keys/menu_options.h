@@ -1,9 +1,11 @@
 // The options at the head of `menu`, `menubar` and `helpdef` blocks.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "keys/menu_bodies.h"
 
@@ -13,6 +15,45 @@ class Compilation;
 struct Symbol;
 
 enum class MenuBlockKind { kMenu, kMenuBar, kHelp };
+
+enum class MenuOption {
+  kCommand,
+  kTitle,
+  kNoEscape,
+  kNoKeys,
+  kWidth,
+  kX,
+  kY,
+  kHistory,
+  kHeight,
+  kKeyDef,
+  kCheckboxes
+};
+
+// Which blocks take an option.
+inline constexpr uint8_t kInMenu = 1;
+inline constexpr uint8_t kInMenuBar = 2;
+inline constexpr uint8_t kInHelp = 4;
+
+struct MenuOptionRow {
+  std::string_view name;
+  MenuOption option;
+  uint8_t blocks;
+};
+
+inline constexpr std::array<MenuOptionRow, 11> kMenuOptions = {{
+    {"command", MenuOption::kCommand, kInMenu},
+    {"title", MenuOption::kTitle, kInMenu | kInHelp},
+    {"noescape", MenuOption::kNoEscape, kInMenu},
+    {"nokeys", MenuOption::kNoKeys, kInMenu},
+    {"width", MenuOption::kWidth, kInMenu | kInHelp},
+    {"x", MenuOption::kX, kInMenu | kInHelp},
+    {"y", MenuOption::kY, kInMenu | kInHelp},
+    {"history", MenuOption::kHistory, kInMenu | kInMenuBar},
+    {"height", MenuOption::kHeight, kInHelp},
+    {"keydef", MenuOption::kKeyDef, kInMenu | kInMenuBar},
+    {"checkboxes", MenuOption::kCheckboxes, kInMenu},
+}};
 
 struct MenuOptions {
   std::string title;

@@ -23,21 +23,6 @@ constexpr int32_t kCheckboxWidth = 2;
 constexpr int32_t kValueFieldMargin = 3;
 constexpr uint32_t kPlacedFlags = SymbolFlags::kDefined | SymbolFlags::kHasValue;
 
-struct NamedFlags {
-  std::string_view name;
-  uint32_t flags;
-};
-
-constexpr std::array<NamedFlags, 7> kNamedFlags = {{
-    {"closebefore", ItemFlags::kCloseBefore},
-    {"closeallbefore", ItemFlags::kCloseAllBefore},
-    {"closeafter", ItemFlags::kCloseAfter},
-    {"closeallafter", ItemFlags::kCloseAllAfter},
-    {"dontclose", ItemFlags::kDontClose},
-    {"skip", ItemFlags::kSkip},
-    {"divide", ItemFlags::kDivide},
-}};
-
 uint8_t LowerCase(char c) {
   auto byte = static_cast<uint8_t>(c);
   return byte >= 'A' && byte <= 'Z' ? static_cast<uint8_t>(byte + 32) : byte;
@@ -259,7 +244,7 @@ void MenuCompiler::CompileAction(Block& block, Item& item) {
 void MenuCompiler::CompileFlags(Block& block, Item& item) {
   Lexer& lexer = compilation_.lexer;
   if (lexer.id() == kTokIdentifier) {
-    for (const NamedFlags& row : kNamedFlags) {
+    for (const ItemFlagName& row : kItemFlagNames) {
       if (!EqualIgnoringCase(row.name, lexer.token().text)) continue;
       item.record.flags = row.flags;
       lexer.NextToken();

@@ -3,8 +3,10 @@
 // code of their bodies; and what the key-text pass needs of them.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "codegen/menu_records.h"
@@ -18,6 +20,22 @@ namespace zu32 {
 
 class Compilation;
 struct Symbol;
+
+struct ItemFlagName {
+  std::string_view name;
+  uint32_t flags;
+};
+
+// The words a flags field may give instead of a number.
+inline constexpr std::array<ItemFlagName, 7> kItemFlagNames = {{
+    {"closebefore", ItemFlags::kCloseBefore},
+    {"closeallbefore", ItemFlags::kCloseAllBefore},
+    {"closeafter", ItemFlags::kCloseAfter},
+    {"closeallafter", ItemFlags::kCloseAllAfter},
+    {"dontclose", ItemFlags::kDontClose},
+    {"skip", ItemFlags::kSkip},
+    {"divide", ItemFlags::kDivide},
+}};
 
 // An item's text with its quick-key markers taken out.
 struct QuickKeyText {

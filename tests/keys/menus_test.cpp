@@ -38,6 +38,21 @@ INSTANTIATE_TEST_SUITE_P(
                     QuickKeyCase{"None", "Plain", "Plain", 0, 0}),
     [](const testing::TestParamInfo<QuickKeyCase>& param) { return param.param.name; });
 
+// Eleven options, of which menus take ten, menu bars two and help
+// blocks five; seven flag words.
+TEST(MenuTablesTest, CountsAsListed) {
+  EXPECT_EQ(kMenuOptions.size(), 11u);
+  auto taking = [](uint8_t block) {
+    size_t count = 0;
+    for (const MenuOptionRow& row : kMenuOptions) count += (row.blocks & block) != 0;
+    return count;
+  };
+  EXPECT_EQ(taking(kInMenu), 10u);
+  EXPECT_EQ(taking(kInMenuBar), 2u);
+  EXPECT_EQ(taking(kInHelp), 5u);
+  EXPECT_EQ(kItemFlagNames.size(), 7u);
+}
+
 using MenuBlockTest = SourceTest;
 
 TEST_F(MenuBlockTest, MenuWithoutOptions) {
