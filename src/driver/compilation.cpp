@@ -19,6 +19,8 @@ Compilation::Compilation(Platform& host, std::ostream& out, std::istream& in)
       statements(*this),
       procedures(*this),
       keys(*this),
+      menus(*this),
+      help(*this),
       config_section(*this),
       map(*this),
       debug_info(*this) {

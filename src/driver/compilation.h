@@ -18,7 +18,9 @@
 #include "driver/file_table.h"
 #include "driver/options.h"
 #include "install/work_file.h"
+#include "keys/help.h"
 #include "keys/key_definitions.h"
+#include "keys/menus.h"
 #include "output/debug_info.h"
 #include "output/map_file.h"
 #include "parser/compile_context.h"
@@ -74,6 +76,8 @@ class Compilation {
   StatementCompiler statements;
   ProcedureCompiler procedures;
   KeyDefinitionCompiler keys;
+  MenuCompiler menus;
+  HelpCompiler help;
   // The settings a config section writes and the header the end of the
   // compile fills.
   ConfigArea config_area;

@@ -5,6 +5,7 @@
 #include "driver/output_file.h"
 #include "install/burn_in.h"
 #include "install/install_content.h"
+#include "keys/menu_key_lookup.h"
 #include "output/bind_source.h"
 #include "output/mac_file.h"
 
@@ -42,8 +43,9 @@ void CloseGlobalScope(Compilation& compilation) {
 
 void ResolveAbsoluteReferences(Compilation& compilation) { compilation.fixups.ResolveReferences(); }
 
-void AddMenuKeyHints(Compilation& /*compilation*/) {
-  // The menus: the key texts of menu items.
+void AddMenuKeyHints(Compilation& compilation) {
+  compilation.menus.AddKeyTexts(KeyTableLookup(compilation.keys));
+  compilation.map.MenuTexts(compilation.menus.key_text_bytes());
 }
 
 // The image's header describes the compiled interface for the burn-in and
@@ -57,6 +59,7 @@ void FillConfigHeader(Compilation& compilation) {
   layout.prompt_keys_offset = compilation.keys.prompt_keys_offset();
   layout.publics_size = static_cast<uint16_t>(compilation.symbols.publics_block().size());
   layout.code_size = static_cast<uint16_t>(compilation.code_buffer.code_size());
+  layout.key_assignments_offset = compilation.help.key_assignments_text();
   compilation.config_area.SetInterfaceLayout(layout);
 }
 

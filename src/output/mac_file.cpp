@@ -54,7 +54,7 @@ std::vector<uint8_t> ConfigImageHead(const MacFileParts& parts,
 
 std::vector<uint8_t> BuildMacFile(const MacFileParts& parts) {
   std::span<const uint8_t> key_tables = KeyTableSection(parts.key_table_area);
-  PackedText packed = PackTextLines(parts.later_header_lines);
+  PackedTextBlock packed = PackTextLines(parts.later_header_lines);
   size_t text_bytes = parts.header_text.size() + packed.bytes.size();
 
   std::span<const uint8_t> header_text(reinterpret_cast<const uint8_t*>(parts.header_text.data()),
@@ -110,6 +110,7 @@ void WriteMacFile(Compilation& compilation, const std::function<void(int slot)>&
   parts.publics = compilation.symbols.publics_block();
   parts.code = compilation.code_buffer.bytes();
   if (compilation.config_section.present()) parts.config_image = &compilation.config_area;
+  parts.key_assignments_offset = compilation.help.key_assignments_text();
 
   int slot = OpenOutputFile(compilation);
   if (slot == -1) return;

@@ -10,6 +10,7 @@
 #include "keys/key_table_listing.h"
 #include "output/debug_info_listing.h"
 #include "output/mac_file.h"
+#include "output/record_listing.h"
 
 namespace zu32 {
 
@@ -77,7 +78,9 @@ bool BeginsWithConfigImage(std::span<const uint8_t> file) {
 std::string DescribeCode(std::span<const uint8_t> file, size_t code_start, size_t code_size) {
   std::span<const uint8_t> code = Slice(file, code_start, code_size);
   std::string text = FormatMessage("code: %d bytes\n", {code.size()});
-  text += DisassembleListing(code);
+  // The header and the image keep the entry points at the same place.
+  constexpr size_t kMainMenuEntry = 3;
+  text += ListCodeWithRecords(code, Long(file, kMacEntryPointsOffset + 4 * kMainMenuEntry));
   size_t end = code_start + code.size();
   std::span<const uint8_t> rest = Slice(file, end, file.size());
   if (IsDebugInfo(rest)) {
@@ -143,6 +146,7 @@ std::string DescribeMacFile(std::span<const uint8_t> file) {
   text += "header text: " + Quoted(Slice(file, kMacHeaderSize, header_text)) + "\n";
   if (text_bytes > header_text) {
     text += FormatMessage("packed lines: %d bytes\n", {text_bytes - header_text});
+    text += DescribePackedLines(Slice(file, kMacHeaderSize + header_text, text_bytes - header_text));
   }
 
   size_t sections = kMacHeaderSize + text_bytes;

@@ -95,10 +95,82 @@ void PutLine(NibbleWriter& writer, const ByteTable& table, const std::string& li
   }
 }
 
+class NibbleReader {
+ public:
+  NibbleReader(std::span<const uint8_t> bytes, size_t from) : bytes_(bytes), at_(from * 2) {}
+
+  // -1 once the bytes are used up.
+  int Get() {
+    if (at_ / 2 >= bytes_.size()) return -1;
+    uint8_t byte = bytes_[at_ / 2];
+    int nibble = at_ % 2 == 0 ? byte & 0x0f : byte >> 4;
+    ++at_;
+    return nibble;
+  }
+  int GetByte() {
+    int high = Get();
+    int low = Get();
+    return high < 0 || low < 0 ? -1 : high << 4 | low;
+  }
+  size_t bytes_taken() const { return (at_ + 1) / 2; }
+
+ private:
+  std::span<const uint8_t> bytes_;
+  size_t at_;
+};
+
+int GetCode(NibbleReader& reader, std::span<const uint8_t> table) {
+  int nibble = reader.Get();
+  if (nibble < 0) return -1;
+  if (nibble == kEscapeNibble) return reader.GetByte();
+  if (nibble == kRunNibble) return -1;
+  return table[static_cast<size_t>(nibble)];
+}
+
+bool GetLine(NibbleReader& reader, std::span<const uint8_t> table, std::string& line) {
+  int length = reader.GetByte();
+  if (length < 0) return false;
+  while (line.size() < static_cast<size_t>(length)) {
+    int nibble = reader.Get();
+    if (nibble < 0) return false;
+    size_t count = 1;
+    int byte;
+    if (nibble == kRunNibble) {
+      int run = reader.Get();
+      if (run < 0) return false;
+      count = static_cast<size_t>(run) + 2;
+      byte = GetCode(reader, table);
+    } else if (nibble == kEscapeNibble) {
+      byte = reader.GetByte();
+    } else {
+      byte = table[static_cast<size_t>(nibble)];
+    }
+    if (byte < 0) return false;
+    line.append(count, static_cast<char>(byte));
+  }
+  return line.size() == static_cast<size_t>(length);
+}
+
 }  // namespace
 
-PackedText PackTextLines(std::span<const std::string> lines) {
-  PackedText packed;
+std::optional<UnpackedText> UnpackTextLines(std::span<const uint8_t> block) {
+  constexpr size_t kStreamStart = 2 + kFrequentByteCount;
+  if (block.size() < kStreamStart) return std::nullopt;
+  size_t count = block[0] | static_cast<size_t>(block[1]) << 8;
+  std::span<const uint8_t> table = block.subspan(2, kFrequentByteCount);
+  NibbleReader reader(block, kStreamStart);
+  UnpackedText text;
+  for (size_t i = 0; i < count; ++i) {
+    std::string line;
+    if (!GetLine(reader, table, line)) return std::nullopt;
+    text.lines.push_back(std::move(line));
+  }
+  text.size = reader.bytes_taken();
+  return text;
+}
+
+PackedTextBlock PackTextLines(std::span<const std::string> lines) {
+  PackedTextBlock packed;
   if (lines.empty()) return packed;
   ByteTable table = ChooseFrequentBytes(lines);
   packed.bytes.resize(2 + kFrequentByteCount);

@@ -5,13 +5,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 namespace zu32 {
 
-struct PackedText {
+struct PackedTextBlock {
   std::vector<uint8_t> bytes;  // empty when there are no lines
   size_t longest_line = 0;
 };
@@ -20,6 +21,17 @@ struct PackedText {
 inline constexpr size_t kPackedLineMax = 255;
 inline constexpr size_t kFrequentByteCount = 14;
 
-PackedText PackTextLines(std::span<const std::string> lines);
+// The one packer of the compiled file's `$` lines and of help and data
+// definitions.
+PackedTextBlock PackTextLines(std::span<const std::string> lines);
+
+struct UnpackedText {
+  std::vector<std::string> lines;
+  size_t size = 0;  // bytes the block took
+};
+
+// Reads a block back (for listings and tests); none when the bytes end
+// inside it.
+std::optional<UnpackedText> UnpackTextLines(std::span<const uint8_t> block);
 
 }  // namespace zu32

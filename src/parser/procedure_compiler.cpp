@@ -177,19 +177,13 @@ void ProcedureCompiler::CompileItem() {
       return compilation_.keys.CompileKeyAssignment();
     case kTokMenu:
     case kTokMenubar:
+      return compilation_.menus.CompileMenu();
     case kTokDatadef:
     case kTokHelpdef:
-      return ReportNotSupportedYet();
+      return compilation_.help.CompileHelpOrData();
     default:
       return ReportBadItem();
   }
-}
-
-void ProcedureCompiler::ReportNotSupportedYet() {
-  const Token& token = compilation_.lexer.token();
-  std::string what = "'" + token.text + "'";
-  compilation_.diagnostics.ReportHere(FormatMessage("%s is not supported yet", {what}),
-                                      kSyntaxErrorCode);
 }
 
 void ProcedureCompiler::ReportBadItem() {
@@ -458,6 +452,12 @@ void ProcedureCompiler::CloseCodeBody(uint32_t return_type, std::string_view nam
   fixups.ResolveJumps(body_start_);
   PatchFrame(param_bytes_ != 0 ? kFrameInstructionSize : 0);
   body_length_ = code.code_size() - body_start_;
+}
+
+void ProcedureCompiler::DiscardCodeBody(bool opened_before) {
+  compilation_.fixups.ClearJumps();
+  compilation_.code_buffer.Rewind(body_start_);
+  code_body_opened_ = opened_before;
 }
 
 void ProcedureCompiler::CompilePublic(bool is_protected) {

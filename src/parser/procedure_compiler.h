@@ -42,6 +42,10 @@ class ProcedureCompiler {
   void PatchFrame(int k);
   void ExpectEnd(std::string_view name);
   void CloseCodeBody(uint32_t return_type, std::string_view name);
+  // Takes back the body just opened when it came to nothing (a menu's
+  // constant flags): its code goes, and it counts as opened only if one
+  // was before.
+  void DiscardCodeBody(bool opened_before);
 
   // Set when a procedure header is compiled and never cleared.
   const Symbol* current_procedure() const { return current_procedure_; }
@@ -69,7 +73,6 @@ class ProcedureCompiler {
   void CompileInlineBinaryEntries(int32_t start);
   void CompileDllBlock();
   void CompileDollarLine();
-  void ReportNotSupportedYet();
   void ReportBadItem();
   bool SkipPascalWord();
   // A parameter as declared, before its frame slot is known.

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "keys/key_names.h"
+#include "keys/menu_options.h"
+#include "keys/menus.h"
 #include "source/token_ids.h"
 
 namespace zu32 {
@@ -40,6 +42,18 @@ TEST(QilDictionaryTest, HoldsEveryKeyName) {
   };
   for (const KeyNameRow& row : kKeyNameFirstBlock) check(row);
   for (const KeyNameRow& row : kKeyNameSecondBlock) check(row);
+}
+
+TEST(QilDictionaryTest, HoldsEveryMenuOptionAndItemFlag) {
+  std::set<std::string> lines = DictionaryLines();
+  for (const MenuOptionRow& row : kMenuOptions) {
+    std::string name(row.name);
+    EXPECT_TRUE(lines.count("menu_option_" + name + "=\"" + name + "\"")) << name;
+  }
+  for (const ItemFlagName& row : kItemFlagNames) {
+    std::string name(row.name);
+    EXPECT_TRUE(lines.count("item_flag_" + name + "=\"" + name + "\"")) << name;
+  }
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ std::string Hex(const std::vector<uint8_t>& bytes, size_t from = 0) {
 constexpr size_t kStreamStart = 2 + kFrequentByteCount;
 
 TEST(PackedTextTest, NoLinesGiveNoBlock) {
-  PackedText packed = PackTextLines({});
+  PackedTextBlock packed = PackTextLines({});
   EXPECT_TRUE(packed.bytes.empty());
   EXPECT_EQ(packed.longest_line, 0u);
 }
@@ -33,7 +33,7 @@ TEST(PackedTextTest, FrequentBytesFirstAndRunsOfTableBytesFromThree) {
   // "aaa" is 0,3 then the run 15,1,0; "ab" is 0,2,0,1; nine nibbles,
   // the last byte completed with a high nibble 0.
   std::vector<std::string> lines = {"aaa", "ab"};
-  PackedText packed = PackTextLines(lines);
+  PackedTextBlock packed = PackTextLines(lines);
   EXPECT_EQ(Hex(packed.bytes), "02 00 61 62 00 00 00 00 00 00 00 00 00 00 00 00 30 1f 00 02 01");
   EXPECT_EQ(packed.longest_line, 3u);
 }
@@ -48,7 +48,7 @@ TEST(PackedTextTest, BytesOutsideTheTableAreEscaped) {
   // o twice and a..m once fill the table; n is coded 14,6,14. Two o are no
   // run inside the table.
   std::vector<std::string> lines = {"ooabcdefghijklmn"};
-  PackedText packed = PackTextLines(lines);
+  PackedTextBlock packed = PackTextLines(lines);
   EXPECT_EQ(Hex(packed.bytes, 2).substr(0, 41), "6f 61 62 63 64 65 66 67 68 69 6a 6b 6c 6d");
   EXPECT_EQ(Hex(packed.bytes, kStreamStart), "01 00 21 43 65 87 a9 cb ed e6");
 }

@@ -213,11 +213,6 @@ TEST_F(ProgramTest, ForWithoutAVariableStillEnds) {
   EXPECT_TRUE(Reported("Variable")) << snippets.AllDiagnostics();
 }
 
-TEST_F(ProgramTest, KeyAssignmentsAndMenusAreNotYetCompiled) {
-  EXPECT_EQ(Compile("menu m()\nend"), 2);
-  EXPECT_TRUE(Reported("'menu' is not supported yet")) << snippets.AllDiagnostics();
-}
-
 TEST_F(ProgramTest, MalformedProgramsEndAtTheLowerReportLevel) {
   for (const char* source : {"proc p() 5 6 7 end", "proc p( end", "proc p() if endif", ")",
                              "proc p() case 1 when endcase end", "dll proc", "binary 1 2",

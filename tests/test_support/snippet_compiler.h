@@ -3,6 +3,7 @@
 // beforehand as the declaration compiler would leave them.
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -67,10 +68,12 @@ class SnippetCompiler {
   }
 
   // "a7 2c 01" for the bytes from `from` on.
-  std::string Hex(int from = 0) const {
+  // Up to `to` when given.
+  std::string Hex(int from = 0, int to = -1) const {
     std::string text;
     const auto bytes = compilation.code_buffer.bytes();
-    for (size_t i = static_cast<size_t>(from); i < bytes.size(); ++i) {
+    size_t end = to < 0 ? bytes.size() : std::min(bytes.size(), static_cast<size_t>(to));
+    for (size_t i = static_cast<size_t>(from); i < end; ++i) {
       char byte[4];
       std::snprintf(byte, sizeof(byte), "%02x", bytes[i]);
       if (!text.empty()) text += ' ';

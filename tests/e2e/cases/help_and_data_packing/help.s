@@ -1,0 +1,11 @@
+helpdef Empty
+end
+datadef Nothing
+end
+datadef Pair
+  "aaa"
+  "ab"
+end
+datadef Twenty
+  "xxxxxxxxxxxxxxxxxxxx"
+end

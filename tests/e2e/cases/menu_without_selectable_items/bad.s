@@ -1,0 +1,4 @@
+menu M()
+  "", , divide
+  "Title", , skip
+end
