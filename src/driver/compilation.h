@@ -10,6 +10,7 @@
 #include "codegen/call_compiler.h"
 #include "codegen/code_buffer.h"
 #include "codegen/fixups.h"
+#include "config/config_area.h"
 #include "driver/console.h"
 #include "driver/defines.h"
 #include "driver/diagnostics.h"
@@ -69,6 +70,9 @@ class Compilation {
   CallCompiler calls;
   StatementCompiler statements;
   ProcedureCompiler procedures;
+  // The settings a config section writes and the header the end of the
+  // compile fills.
+  ConfigArea config_area;
   MapFile map;
   DebugInfo debug_info;
 };
