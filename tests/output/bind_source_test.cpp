@@ -73,26 +73,28 @@ TEST(BindSourceTest, TheLastCodeByteEndsItsLineWithoutAComma) {
                 "},\r\n{\r\n},\r\n};\r\n");
 }
 
-TEST(BindSourceTest, PublicProceduresSplitTheCodeInDeclarationOrder) {
+TEST(BindSourceTest, PublicProceduresSplitTheCodeEachAtItsOwnCode) {
   std::vector<uint8_t> code = Bytes(14);
-  // A name declared earlier whose code came later gets nothing: no byte is
-  // written twice.
-  std::vector<BindBoundary> publics = {{"Late", 9}, {"Early", 5}};
+  // Declared first, placed last (a forward declaration made public); one
+  // never placed gets no bytes after all the code.
+  std::vector<BindBoundary> publics = {{"Late", 9}, {"Never", -1}, {"Early", 5}};
   BindSource source = BuildBindSource(code, publics, {}, {});
   EXPECT_EQ(source.header_file,
             "typedef struct {\r\n"
-            "    unsigned char BuiltInMacroBase[9];\r\n"
-            "    unsigned char Late[0];\r\n"
-            "    unsigned char Early[5];\r\n"
+            "    unsigned char BuiltInMacroBase[5];\r\n"
+            "    unsigned char Early[4];\r\n"
+            "    unsigned char Late[5];\r\n"
+            "    unsigned char Never[0];\r\n"
             "    unsigned char KeyDefBase[0];\r\n"
             "} BindStuff;\r\n"
             "\r\n"
             "extern BindStuff bind_stuff;\r\n");
   EXPECT_EQ(source.code_file,
             std::string(kCodeHead) +
-                "{\r\n  0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08\r\n},\r\n"
-                "{\r\n},\r\n"
+                "{\r\n  0x00, 0x01, 0x02, 0x03, 0x04\r\n},\r\n"
+                "{\r\n  0x05, 0x06, 0x07, 0x08\r\n},\r\n"
                 "{\r\n  0x09, 0x0a, 0x0b, 0x0c, 0x0d\r\n},\r\n"
+                "{\r\n},\r\n"
                 "{\r\n},\r\n"
                 "};\r\n");
 }
