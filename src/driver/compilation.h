@@ -11,6 +11,7 @@
 #include "codegen/code_buffer.h"
 #include "codegen/fixups.h"
 #include "config/config_area.h"
+#include "config/config_section.h"
 #include "driver/console.h"
 #include "driver/defines.h"
 #include "driver/diagnostics.h"
@@ -73,6 +74,7 @@ class Compilation {
   // The settings a config section writes and the header the end of the
   // compile fills.
   ConfigArea config_area;
+  ConfigSectionCompiler config_section;
   MapFile map;
   DebugInfo debug_info;
 };

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "config/config_area.h"
+
 namespace zu32 {
 
 class Compilation;
@@ -34,6 +36,13 @@ inline constexpr size_t kMacHeaderTextSizeOffset = 46;
 
 struct MacFileParts {
   std::array<int32_t, 4> entry_points{-1, -1, -1, -1};
+  // Set for a source that begins with a config section: the file then
+  // begins with this image instead of the header, and has no publics.
+  const ConfigArea* config_image = nullptr;
+  // For the image: the help topic "KeyAssignments" and the keydef
+  // "PromptKeys"; -1 when absent.
+  int32_t key_assignments_offset = -1;
+  int32_t prompt_keys_offset = -1;
   std::string_view header_text;
   std::span<const std::string> later_header_lines;
   std::span<const uint8_t> key_table_area;

@@ -6,6 +6,7 @@
 #include "driver/compilation.h"
 #include "driver/format_message.h"
 #include "driver/message_codes.h"
+#include "keys/key_names.h"
 #include "parser/expect.h"
 #include "parser/expression_compiler.h"
 #include "source/number_text.h"
@@ -304,11 +305,21 @@ void ExpressionCompiler::CompileKeyname(Operand& operand) {
   CodeBuffer& code = compilation_.code_buffer;
   Advance();
   ExpectPunctuation(compilation_, kTokLeftParen);
+  const int32_t mark = code.code_size();
   Operand key;
   CompileNumericExpression(key);
   ReleaseOperandText(key);
-  // A constant key would become its name at compile time, which needs the
-  // key-name table; until then the editor names every key at run time.
+  if (key.is_const) {
+    // A known key is named now, as if its name had been written.
+    code.Rewind(mark);
+    const auto key_code = static_cast<KeyCode>(key.value & 0xFFFF);
+    const std::string name = key_code == 0 ? std::string() : KeyCodeToName(key_code).text;
+    if (token().id != kTokRightParen) ReportPunctuationExpected(compilation_, kTokRightParen);
+    operand.is_const = true;
+    LoadStringLiteral(operand, name);
+    Advance();
+    return;
+  }
   code.EmitOpcode(Opcode::PUSHINT);
   ReserveTemporary(kResultCapacity);
   code.EmitPush();

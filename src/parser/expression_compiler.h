@@ -104,6 +104,9 @@ class ExpressionCompiler {
   [[gnu::cold, gnu::noinline]] void ReportUnknownOperand(Operand& operand);
   void CompileNumberLiteral(Operand& operand);
   void CompileStringLiteral(Operand& operand);
+  // The literal form of `text`, as a string literal token would give it.
+  void LoadStringLiteral(Operand& operand, const std::string& text);
+  void CompileKeyLiteralOperand(Operand& operand);
   void CompileUnary(Operand& operand);
   void CompileRightOperand(Operand& right, int operator_id);
   void ApplyBinaryOperator(Operand& left);

@@ -182,10 +182,11 @@ void ProcedureCompiler::CompileItem() {
       return CompileDollarLine();
     case kTokHash:
       return CompileDirective(compilation_);
+    case kTokConfig:
+      return compilation_.config_section.CompileSection();
     case kTokMenu:
     case kTokMenubar:
     case kTokCmdmap:
-    case kTokConfig:
     case kTokKeydef:
     case kTokDatadef:
     case kTokHelpdef:
