@@ -53,13 +53,13 @@ SymbolScope& DeclarationCompiler::ConstantScope() const {
   return global ? compilation_.symbols.global_scope() : compilation_.symbols.local_scope();
 }
 
-// The current token's text names the new Symbol, whatever kind of token it is.
+// The current token's text names the new Symbol; a keyword is refused there,
+// any other token is left to the caller.
 Symbol* DeclarationCompiler::CreateFromToken(bool global) {
   Symbols& symbols = compilation_.symbols;
-  const Token& token = compilation_.lexer.token();
   return symbols
-      .SymbolCreate(global ? symbols.global_scope() : symbols.local_scope(), token.text,
-                    global ? kCreateGlobal : 0, token.position)
+      .DeclareTokenName(global ? symbols.global_scope() : symbols.local_scope(),
+                        global ? kCreateGlobal : 0)
       .symbol;
 }
 
@@ -351,14 +351,12 @@ void DeclarationCompiler::DefineConstant() {
   symbol->value = CompileConstantValue();
 }
 
-// The name of a constant is the current token, whatever kind of token it is.
+// The name of a constant is the current token, whatever kind of token it is
+// but a keyword.
 Symbol* DeclarationCompiler::DeclareConstantName() {
-  const Token& token = compilation_.lexer.token();
   SymbolScope& scope = ConstantScope();
   const bool global = &scope == &compilation_.symbols.global_scope();
-  Symbol* symbol = compilation_.symbols
-                       .SymbolCreate(scope, token.text, global ? kCreateGlobal : 0, token.position)
-                       .symbol;
+  Symbol* symbol = compilation_.symbols.DeclareTokenName(scope, global ? kCreateGlobal : 0).symbol;
   compilation_.lexer.NextToken();
   symbol->kind = SymbolKind::kVariable;
   symbol->type = SymbolType::kInteger;

@@ -119,6 +119,8 @@ class ExpressionCompiler {
   void ApplyStringOperator(Operand& left, int operator_id);
   void Concatenate(Operand& left);
   void CompareStrings(Operand& left, int operator_id);
+  // One primary with nothing reserved for it; the state comes back after.
+  void CompileOwnPrimary(Operand& right);
   void CompileInList(Operand& subject);
   void CompileInItem(const Operand& subject, const HeldTemporary& held, int& range_label);
   // Makes `item` comparable with the subject; true when strings are compared.

@@ -93,21 +93,6 @@ constexpr auto kModifierWords = [] {
   return words;
 }();
 
-bool IsKeyword(int id) {
-  switch (id) {
-    case kTokNot:
-    case kTokMod:
-    case kTokShr:
-    case kTokShl:
-    case kTokIn:
-    case kTokAnd:
-    case kTokOr:
-      return true;
-    default:
-      return id >= kTokBy && id <= kTokProtected;
-  }
-}
-
 void PutLong(CodeBuffer& code, int32_t at, int32_t value) {
   if (at < 0 || at + 4 > code.code_size()) return;
   uint8_t* data = code.mutable_data() + at;
@@ -363,12 +348,7 @@ void ProcedureCompiler::DeclareParameter(std::vector<PendingParameter>& paramete
 
   const Token& token = lexer.token();
   if (token.id == kTokIdentifier || IsKeyword(token.id)) {
-    if (token.id != kTokIdentifier) {
-      diagnostics.ReportHere(FormatMessage("Reserved keyword '%s'", {token.text}),
-                             kReservedKeywordCode);
-    }
-    Symbol* symbol =
-        symbols.SymbolCreate(symbols.local_scope(), token.text, 0, token.position).symbol;
+    Symbol* symbol = symbols.DeclareTokenName(symbols.local_scope(), 0).symbol;
     symbol->kind = row ? row->kind : 0;
     // Parameters of external procedures are never read here.
     symbol->flags = kParameterFlags | (in_block ? SymbolFlags::kUsed : 0);

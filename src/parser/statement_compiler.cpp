@@ -583,9 +583,9 @@ void StatementCompiler::CompileWhenItem(uint32_t selector_type, int& match, int&
 
 void StatementCompiler::CompileGoto() {
   Skip();
-  if (compilation_.lexer.id() != kTokIdentifier) {
-    ReportExpected(compilation_, "label identifier");
-  }
+  // A keyword is a name after all: the label's declaration refuses it.
+  const int id = compilation_.lexer.id();
+  if (id != kTokIdentifier && !IsKeyword(id)) ReportExpected(compilation_, "label identifier");
   compilation_.fixups.GotoLabel(kJmp);
   exit_seen_ = true;
 }
