@@ -30,6 +30,10 @@ ConfigArea::ConfigArea() : bytes_{} {
   }
 }
 
+ConfigArea::ConfigArea(std::span<const uint8_t, kConfigAreaSize> bytes) {
+  std::copy(bytes.begin(), bytes.end(), bytes_.begin());
+}
+
 uint16_t ConfigArea::integer_slot(size_t slot) const {
   return slot < kIntegerSlotCount ? Word(IntegerSlotOffset(slot)) : 0;
 }

@@ -37,9 +37,9 @@ inline constexpr std::array<uint8_t, 7> kConfigSignature = {0xFF, 0xFF, 'D', 'r'
 inline constexpr uint16_t kConfigVersion = 12432;
 
 // The origin byte tells who wrote the area last.
-inline constexpr uint8_t kOriginFactory = 5;          // also a plain settings burn-in
-inline constexpr uint8_t kOriginTildeBurnIn = 254;    // a settings burn-in with -~
-inline constexpr uint8_t kOriginSeparateFile = 1;     // settings file, compiled file
+inline constexpr uint8_t kOriginFactory = 5;        // also a plain settings burn-in
+inline constexpr uint8_t kOriginTildeBurnIn = 254;  // a settings burn-in with -~
+inline constexpr uint8_t kOriginSeparateFile = 1;   // settings file, compiled file
 
 // The entry points: procedures Main, WhenLoaded, WhenPurged, menu MainMenu.
 inline constexpr size_t kConfigEntryPointCount = 4;
@@ -69,6 +69,8 @@ class ConfigArea {
  public:
   // The factory image.
   ConfigArea();
+  // An image as read from a file.
+  explicit ConfigArea(std::span<const uint8_t, kConfigAreaSize> bytes);
 
   std::span<const uint8_t, kConfigAreaSize> bytes() const { return bytes_; }
   std::span<const uint8_t, kConfigHeaderSize> header() const {
@@ -76,8 +78,8 @@ class ConfigArea {
   }
   // Offsets 329 to the end: what a settings burn-in copies.
   std::span<const uint8_t, kConfigAreaSize - kConfigHeaderSize> settings() const {
-    return std::span<const uint8_t, kConfigAreaSize>(bytes_).last<kConfigAreaSize -
-                                                                  kConfigHeaderSize>();
+    return std::span<const uint8_t, kConfigAreaSize>(bytes_)
+        .last<kConfigAreaSize - kConfigHeaderSize>();
   }
 
   // Settings, by slot number. Out-of-range slots read as 0 and are not

@@ -75,9 +75,8 @@ constexpr std::array<std::string_view, 4> kMouseBlockWords = {"_INCLUSIVE_", "_N
                                                               "_LINE_", "_COLUMN_"};
 constexpr std::array<int32_t, 4> kMouseBlockValues = {1, 2, 4, 8};
 
-constexpr uint16_t kRefusedInConfig = EditorVariable::kNotInConfig |
-                                      EditorVariable::kSetByCommand |
-                                      EditorVariable::kQueryByCommand;
+constexpr uint16_t kRefusedInConfig =
+    EditorVariable::kNotInConfig | EditorVariable::kSetByCommand | EditorVariable::kQueryByCommand;
 
 bool IsStartupVideoMode(const EditorVariable& variable) {
   return variable.name == "StartupVideoMode";
@@ -181,8 +180,7 @@ void ConfigSectionCompiler::CompileStartupVideoMode() {
   auto bits = static_cast<uint32_t>(value);
   compilation_.config_area.set_integer_slot(kStartupVideoModeHighSlot,
                                             static_cast<uint16_t>(bits >> 16));
-  compilation_.config_area.set_integer_slot(kStartupVideoModeLowSlot,
-                                            static_cast<uint16_t>(bits));
+  compilation_.config_area.set_integer_slot(kStartupVideoModeLowSlot, static_cast<uint16_t>(bits));
 }
 
 void ConfigSectionCompiler::CompileIntegerValue(const EditorVariable& variable, bool store) {
@@ -248,8 +246,8 @@ void ConfigSectionCompiler::CheckRange(const EditorVariable& variable, int32_t v
   if (range == nullptr || (value >= range->minimum && value <= range->maximum)) return;
   Compilation& c = compilation_;
   c.diagnostics.ReportAt("Value out of range", at, kOutOfRangeCode);
-  c.console.ShowLine(FormatMessage("min %ld  max %ld  actual %ld",
-                                   {range->minimum, range->maximum, value}));
+  c.console.ShowLine(
+      FormatMessage("min %ld  max %ld  actual %ld", {range->minimum, range->maximum, value}));
 }
 
 void ConfigSectionCompiler::CompileStringValue(const EditorVariable& variable, bool store) {
@@ -266,6 +264,8 @@ void ConfigSectionCompiler::CompileStringValue(const EditorVariable& variable, b
     c.diagnostics.ReportAt("constant string required", start, kConstantStringCode);
     return;
   }
+  // Without a slot there is no capacity to cut the text to.
+  if (!store) return;
   ConfigArea& area = c.config_area;
   const size_t slot = variable.location;
   if (text.size() > area.string_capacity(slot)) {
@@ -276,7 +276,7 @@ void ConfigSectionCompiler::CompileStringValue(const EditorVariable& variable, b
   if (variable.name == "DefaultExt") {
     for (char& ch : text) ch = LowerChar(ch);
   }
-  if (store) area.set_string_slot(slot, text);
+  area.set_string_slot(slot, text);
 }
 
 }  // namespace zu32

@@ -18,6 +18,7 @@ Compilation::Compilation(Platform& host, std::ostream& out, std::istream& in)
       calls(*this),
       statements(*this),
       procedures(*this),
+      keys(*this),
       config_section(*this),
       map(*this),
       debug_info(*this) {

@@ -19,6 +19,7 @@
 #include "driver/options.h"
 #include "output/debug_info.h"
 #include "output/map_file.h"
+#include "keys/key_definitions.h"
 #include "parser/compile_context.h"
 #include "parser/declaration_compiler.h"
 #include "parser/expression_compiler.h"
@@ -71,6 +72,7 @@ class Compilation {
   CallCompiler calls;
   StatementCompiler statements;
   ProcedureCompiler procedures;
+  KeyDefinitionCompiler keys;
   // The settings a config section writes and the header the end of the
   // compile fills.
   ConfigArea config_area;

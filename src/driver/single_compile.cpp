@@ -30,10 +30,12 @@ void BuildPublics(Compilation& compilation) {
 }
 
 void ResolveKeyDefinitionReferences(Compilation& compilation) {
-  // The symbol table with the key definitions: references to key tables.
-  // Until key tables are built the area is its empty form, the top-level
-  // table without keys.
-  compilation.map.KeyDef("unnamed", static_cast<int32_t>(kEmptyKeyTableAreaSize));
+  compilation.keys.BuildKeyTables();
+  // The tables are built only now, so their map lines come here.
+  for (const KeyItemFact& fact : compilation.keys.facts()) {
+    if (fact.kind == KeyItemFact::Kind::kKeyTable)
+      compilation.map.KeyDef(fact.name, fact.code_size);
+  }
 }
 
 void CloseGlobalScope(Compilation& compilation) {
@@ -41,12 +43,22 @@ void CloseGlobalScope(Compilation& compilation) {
   compilation.debug_info.EndVariables();
 }
 
-void ResolveAbsoluteReferences(Compilation& compilation) {
-  compilation.fixups.ResolveReferences();
-}
+void ResolveAbsoluteReferences(Compilation& compilation) { compilation.fixups.ResolveReferences(); }
 
 void AddMenuKeyHints(Compilation& /*compilation*/) {
   // The menus: the key texts of menu items.
+}
+
+// The image's header describes the compiled interface for the burn-in and
+// the separate interface file. Until key tables are built their section is
+// empty, and without help topics and key definitions the two special
+// offsets stay -1.
+void FillConfigHeader(Compilation& compilation) {
+  InterfaceLayout layout;
+  layout.entry_points = compilation.symbols.EntryPoints();
+  layout.publics_size = static_cast<uint16_t>(compilation.symbols.publics_block().size());
+  layout.code_size = static_cast<uint16_t>(compilation.code_buffer.code_size());
+  compilation.config_area.SetInterfaceLayout(layout);
 }
 
 void WriteDebugInfo(Compilation& compilation, int slot) { compilation.debug_info.Write(slot); }
@@ -120,6 +132,7 @@ void CompileOneSource(Compilation& compilation) {
   CloseGlobalScope(compilation);
   ResolveAbsoluteReferences(compilation);
   AddMenuKeyHints(compilation);
+  FillConfigHeader(compilation);
   // The map survives the end of the run, errors or not, once its summary
   // has made it whole.
 

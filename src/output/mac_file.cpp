@@ -106,6 +106,7 @@ void WriteMacFile(Compilation& compilation, const std::function<void(int slot)>&
   parts.entry_points = compilation.symbols.EntryPoints();
   parts.header_text = compilation.procedures.header_text();
   parts.later_header_lines = compilation.procedures.later_header_lines();
+  parts.key_table_area = compilation.keys.area().bytes();
   parts.publics = compilation.symbols.publics_block();
   parts.code = compilation.code_buffer.bytes();
   if (compilation.config_section.present()) parts.config_image = &compilation.config_area;

@@ -18,10 +18,15 @@ namespace zu32 {
 class Compilation;
 
 inline constexpr size_t kMacHeaderSize = 50;
-// The signature and version every compiled file and configuration image
-// begins with.
-inline constexpr std::array<uint8_t, 9> kMacSignature = {0xFF, 0xFF, 'D',  'r', 'o',
-                                                         'm',  'k',  0x90, 0x30};
+// The signature and version every compiled file shares with the
+// configuration image.
+inline constexpr std::array<uint8_t, 9> kMacSignature = [] {
+  std::array<uint8_t, 9> bytes{};
+  for (size_t i = 0; i < kConfigSignature.size(); ++i) bytes[i] = kConfigSignature[i];
+  bytes[kConfigVersionOffset] = static_cast<uint8_t>(kConfigVersion);
+  bytes[kConfigVersionOffset + 1] = static_cast<uint8_t>(kConfigVersion >> 8);
+  return bytes;
+}();
 inline constexpr uint8_t kMacFileKind = 0;
 // A key-table area of this size holds no table and is left out of the file.
 inline constexpr size_t kEmptyKeyTableAreaSize = 10;

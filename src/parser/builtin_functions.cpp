@@ -2,7 +2,8 @@
 // str, length, sizeof, keyname, color, chrset, tabset, cfgint, cfgstr and
 // defined.
 #include "codegen/command_table.h"
-#include "config/editor_variables.h"
+#include "config/config_area_layout.h"
+#include "config/editor_variable_lookup.h"
 #include "driver/compilation.h"
 #include "driver/format_message.h"
 #include "driver/message_codes.h"
@@ -23,8 +24,6 @@ constexpr int kDefaultRadix = 10;
 constexpr uint32_t kVarStringType = 0xC28;
 // The menu header's byte that counts its items.
 constexpr int kMenuItemCountByte = 3;
-// cfgint of StartupVideoMode names the first of its two slots.
-constexpr int32_t kStartupVideoModeSlot = 73;
 
 }  // namespace
 
@@ -350,18 +349,11 @@ void ExpressionCompiler::CompileConfigSlot(Operand& operand, bool string_slot) {
   Advance();
   ExpectPunctuation(compilation_, kTokLeftParen);
   int32_t slot = 0;
-  const EditorVariable* variable = FindEditorVariable(token().text, compilation_.internal_mode);
-  if (variable == nullptr) {
-    compilation_.diagnostics.ReportHere("configuration variable expected", kExpectedCode);
-  } else {
-    if (!variable->IsUsed()) {
-      compilation_.diagnostics.ReportHere(FormatMessage("'%s' not used in the Win32 version. %s",
-                                                        {variable->name, variable->not_used_text}),
-                                          kNotUsedCode);
-    }
-    // A variable without a slot of the asked kind gives slot 0.
+  if (const EditorVariable* variable = LookUpEditorVariable(compilation_)) {
+    // A variable without a slot of the asked kind gives slot 0; cfgint of
+    // StartupVideoMode names the first of its two slots.
     if (variable->name == "StartupVideoMode" && !string_slot) {
-      slot = kStartupVideoModeSlot;
+      slot = kStartupVideoModeHighSlot;
     } else if (string_slot ? variable->InStringSlot() : variable->InIntegerSlot()) {
       slot = static_cast<int32_t>(variable->location);
     }

@@ -169,13 +169,16 @@ void ProcedureCompiler::CompileItem() {
       return CompileDirective(compilation_);
     case kTokConfig:
       return compilation_.config_section.CompileSection();
+    case kTokCmdmap:
+      return compilation_.keys.CompileCommandMap();
+    case kTokKeydef:
+      return compilation_.keys.CompileKeyDefinition();
+    case kTokKeyLiteral:
+      return compilation_.keys.CompileKeyAssignment();
     case kTokMenu:
     case kTokMenubar:
-    case kTokCmdmap:
-    case kTokKeydef:
     case kTokDatadef:
     case kTokHelpdef:
-    case kTokKeyLiteral:
       return ReportNotSupportedYet();
     default:
       return ReportBadItem();
@@ -184,7 +187,7 @@ void ProcedureCompiler::CompileItem() {
 
 void ProcedureCompiler::ReportNotSupportedYet() {
   const Token& token = compilation_.lexer.token();
-  std::string what = token.id == kTokKeyLiteral ? "key assignment" : "'" + token.text + "'";
+  std::string what = "'" + token.text + "'";
   compilation_.diagnostics.ReportHere(FormatMessage("%s is not supported yet", {what}),
                                       kSyntaxErrorCode);
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -100,21 +101,21 @@ TEST_P(ConfigStringTest, LandsInItsSlot) {
 
 const std::string k65 = std::string(64, 'k') + "x";
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, ConfigStringTest,
-    testing::Values(StringCase{"BackupExt = \".old\"", 20, ".old"},
-                    StringCase{"BackupExt = \"\"", 20, ""},
-                    StringCase{"FontName = \"Lucida\" + \" Console\"", 23, "Lucida Console"},
-                    StringCase{"FindOptions = \"abcdef\"", 11, "abcdef"},
-                    StringCase{"KbdPath = \"c:\\keys\"", 14, "c:\\keys\\"},
-                    StringCase{"KbdPath = \"c:/keys\"", 14, "c:/keys\\"},
-                    StringCase{"KbdPath = \"c:\\keys\\\"", 14, "c:\\keys\\"},
-                    StringCase{"KbdPath = \"keys/\"", 14, "keys/"},
-                    StringCase{"KbdPath = \"\"", 14, ""},
-                    // A full slot has no room for the backslash.
-                    StringCase{"KbdPath = \"" + k65 + "\"", 14, k65},
-                    StringCase{"DefaultExt = \"S UI\"", 15, "s ui"},
-                    StringCase{"DefaultExt = \"Txt_9\"", 15, "txt_9"}));
+INSTANTIATE_TEST_SUITE_P(Values, ConfigStringTest,
+                         testing::Values(StringCase{"BackupExt = \".old\"", 20, ".old"},
+                                         StringCase{"BackupExt = \"\"", 20, ""},
+                                         StringCase{"FontName = \"Lucida\" + \" Console\"", 23,
+                                                    "Lucida Console"},
+                                         StringCase{"FindOptions = \"abcdef\"", 11, "abcdef"},
+                                         StringCase{"KbdPath = \"c:\\keys\"", 14, "c:\\keys\\"},
+                                         StringCase{"KbdPath = \"c:/keys\"", 14, "c:/keys\\"},
+                                         StringCase{"KbdPath = \"c:\\keys\\\"", 14, "c:\\keys\\"},
+                                         StringCase{"KbdPath = \"keys/\"", 14, "keys/"},
+                                         StringCase{"KbdPath = \"\"", 14, ""},
+                                         // A full slot has no room for the backslash.
+                                         StringCase{"KbdPath = \"" + k65 + "\"", 14, k65},
+                                         StringCase{"DefaultExt = \"S UI\"", 15, "s ui"},
+                                         StringCase{"DefaultExt = \"Txt_9\"", 15, "txt_9"}));
 
 TEST_F(ConfigSectionTest, ShorterStringClearsTheRestOfTheSlot) {
   EXPECT_EQ(CompileSection("BackupExt = \".backup\"\nBackupExt = \"x\""), std::nullopt);
@@ -128,8 +129,7 @@ TEST_F(ConfigSectionTest, ShorterStringClearsTheRestOfTheSlot) {
 TEST_F(ConfigSectionTest, StringLongerThanTheSlotIsCut) {
   EXPECT_EQ(CompileSection("FindOptions = \"abcdefgh\""), std::nullopt);
   EXPECT_EQ(String(11), "abcdef");
-  EXPECT_EQ(Reports(),
-            std::vector<std::string>{"Warning 1105  (2,15)     String truncated"});
+  EXPECT_EQ(Reports(), std::vector<std::string>{"Warning 1105  (2,15)     String truncated"});
   // The next slot's capacity is untouched.
   EXPECT_EQ(compilation.config_area.string_capacity(12), 6);
   EXPECT_EQ(compilation.config_area.bytes()[2662], 6);
@@ -235,7 +235,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "Error   2319  (2,18)     Unrecognized value for MouseBlockType"},
         ErrorCase{"config\nTabWidth = \"8\"\nendconfig",
                   "Error   2336  (2,12)     numeric expression expected"},
-        ErrorCase{"config\nBackupExt = 5\nendconfig", "Error   2302  (3,1)      type mismatch error"},
+        ErrorCase{"config\nBackupExt = 5\nendconfig",
+                  "Error   2302  (3,1)      type mismatch error"},
         ErrorCase{"config\nTabWidth 8\nendconfig", "Error   2336  (2,10)     '=' expected"}));
 
 TEST_F(ConfigSectionTest, RunTimeValuesAreRefused) {
@@ -256,6 +257,15 @@ TEST_F(ConfigSectionTest, VariableNotUsedInThisVersionIsWarnedAndStoresNothing) 
                 "Warning 1108  (2,1)      'AnsiColor' not used in the Win32 version. ",
                 "Warning 1108  (3,1)      'LeftHandedMouse' not used in the Win32 version. "
                 "Instead, use the Windows Control Panel to set this option"}));
+  ConfigArea factory;
+  EXPECT_TRUE(std::ranges::equal(compilation.config_area.bytes(), factory.bytes()));
+}
+
+// Its text is measured against no slot.
+TEST_F(ConfigSectionTest, StringVariableNotUsedTakesAnyLength) {
+  EXPECT_EQ(CompileSection("SwapPath = \"" + std::string(100, 'p') + "\""), std::nullopt);
+  EXPECT_EQ(Reports(), std::vector<std::string>{
+                           "Warning 1108  (2,1)      'SwapPath' not used in the Win32 version. "});
   ConfigArea factory;
   EXPECT_TRUE(std::ranges::equal(compilation.config_area.bytes(), factory.bytes()));
 }
