@@ -99,6 +99,7 @@ void KeyDefinitionCompiler::CompileKeyAssignment() {
   KeyItemFact fact{KeyItemFact::Kind::kKeyAssignment, keys.written, body_start,
                    compilation_.code_buffer.code_size() - body_start,
                    temporaries.local_size + temporaries.temp_peak, current_list_ != &global_list_};
+  compilation_.map.KeyAssignment(fact.code_size);
   facts_.push_back(std::move(fact));
 }
 
@@ -245,6 +246,7 @@ void KeyDefinitionCompiler::CompileCommandMap() {
   cmdmap->offset = record;
   cmdmap->flags |= SymbolFlags::kAssigned | SymbolFlags::kDefined | SymbolFlags::kHasValue;
   compilation_.procedures.ExpectEnd(name);
+  compilation_.map.CmdMap(name, code.code_size() - start, map.stack_size);
   facts_.push_back({KeyItemFact::Kind::kCmdMap, name, start, code.code_size() - start,
                     map.stack_size, false});
 }

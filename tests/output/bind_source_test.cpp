@@ -124,6 +124,37 @@ TEST(BindSourceTest, ARunWithAnErrorStillWritesAndKeepsBothFiles) {
   EXPECT_FALSE(run.platform.HasFile("b.mac"));
 }
 
+TEST(BindSourceTest, KeyDefinitionsSplitTheKeyTables) {
+  DriverRun run;
+  // Two kept bodies of 3 bytes; the top-level table with one key (2 + 14
+  // bytes of area), then Early's block of 14 bytes with bit 15 set.
+  run.platform.AddFile("k.s",
+                       "<F1> Down() Up()\n"
+                       "keydef Early\n"
+                       "  <F2> Up() Down()\n"
+                       "end\n");
+  EXPECT_EQ(run.Run({"-q", "-!", "-a", "k.s"}), 0) << run.Output();
+  EXPECT_EQ(run.platform.FileContents("k.h"),
+            "typedef struct {\r\n"
+            "    unsigned char BuiltInMacroBase[6];\r\n"
+            "    unsigned char KeyDefBase[16];\r\n"
+            "    unsigned char Early[14];\r\n"
+            "} BindStuff;\r\n"
+            "\r\n"
+            "extern BindStuff bind_stuff;\r\n");
+  EXPECT_EQ(run.platform.FileContents("k.c"),
+            std::string(kCodeHead) + "{\r\n  0x04, 0x01, 0x97, 0x01, 0x04, 0x97\r\n},\r\n" +
+                "{\r\n"
+                "  0x02, 0x00, 0x0e, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x70, 0x10, \r\n"
+                "  0x00, 0x01, 0x00, 0x00\r\n"
+                "},\r\n"
+                "{\r\n"
+                "  0x0e, 0x80, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x71, 0x10, 0x03, 0x01, \r\n"
+                "  0x00, 0x00\r\n"
+                "},\r\n"
+                "};\r\n");
+}
+
 TEST(BindSourceTest, InInternalModeTheDebuggerInformationHasAFileOfItsOwn) {
   DriverRun run;
   run.platform.AddFile("b.si", "proc Main()\nend\n");
