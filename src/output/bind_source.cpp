@@ -125,12 +125,11 @@ std::vector<BindBoundary> KeyDefinitionBoundaries(Compilation& compilation) {
   return boundaries;
 }
 
-// Creates the file marked unfinished, writes it whole and keeps it.
+// Writes the file whole or not at all; returns its slot.
 int WriteWholeFile(Compilation& compilation, const std::string& name, const std::string& text) {
   FileTable& files = compilation.files;
   int slot = files.CreateOutputFile('w', name);
   if (slot == -1) return -1;
-  files.SetDeleteOnClose(slot, true);
   if (files.WriteText(text, slot)) files.CloseFinishedFile(slot);
   return slot;
 }
