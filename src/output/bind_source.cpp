@@ -54,20 +54,27 @@ struct Piece {
   size_t end;
 };
 
-// The pieces between the boundaries, in declaration order. A boundary that
-// lies before the one ahead of it (a name declared earlier whose code came
-// later) or past the end makes a piece of no bytes rather than one that
-// repeats or invents bytes.
+// The pieces between the boundaries. Names come in declaration order, which
+// is the order of their code, except for a name declared earlier whose code
+// came later (a `forward` declaration made public): the pieces follow the
+// code, so every name's array still begins at its own code and no byte is
+// written twice. A name without code gets no bytes, after all the code.
 std::vector<Piece> SplitPieces(std::string_view base, size_t size,
                                std::span<const BindBoundary> boundaries) {
+  std::vector<BindBoundary> ordered(boundaries.begin(), boundaries.end());
+  for (BindBoundary& boundary : ordered) {
+    if (boundary.offset < 0 || static_cast<size_t>(boundary.offset) > size) {
+      boundary.offset = static_cast<int32_t>(size);
+    }
+  }
+  std::stable_sort(ordered.begin(), ordered.end(),
+                   [](const BindBoundary& a, const BindBoundary& b) { return a.offset < b.offset; });
   std::vector<Piece> pieces;
   Piece current{base, 0, 0};
-  for (const BindBoundary& boundary : boundaries) {
-    size_t at = std::clamp<size_t>(static_cast<size_t>(std::max<int32_t>(boundary.offset, 0)),
-                                   current.begin, size);
-    current.end = at;
+  for (const BindBoundary& boundary : ordered) {
+    current.end = static_cast<size_t>(boundary.offset);
     pieces.push_back(current);
-    current = Piece{boundary.name, at, at};
+    current = Piece{boundary.name, current.end, current.end};
   }
   current.end = size;
   pieces.push_back(current);
@@ -118,12 +125,11 @@ std::vector<BindBoundary> KeyDefinitionBoundaries(Compilation& compilation) {
   return boundaries;
 }
 
-// Creates the file marked unfinished, writes it whole and keeps it.
+// Writes the file whole or not at all; returns its slot.
 int WriteWholeFile(Compilation& compilation, const std::string& name, const std::string& text) {
   FileTable& files = compilation.files;
   int slot = files.CreateOutputFile('w', name);
   if (slot == -1) return -1;
-  files.SetDeleteOnClose(slot, true);
   if (files.WriteText(text, slot)) files.CloseFinishedFile(slot);
   return slot;
 }

@@ -126,7 +126,10 @@ void StatementCompiler::CompileStatements() {
     SourcePosition before = lexer.token().position;
     int id_before = lexer.id();
     compilation_.expressions.StartStatement();
-    if (id_before != kTokLoop && id_before != kTokRepeat) compilation_.debug_info.NoteLine();
+    // A loop's first statement makes the record of its first line.
+    if (compilation_.options.debug_info && id_before != kTokLoop && id_before != kTokRepeat) {
+      compilation_.debug_info.NoteLine();
+    }
     CompileStatement();
     // A statement that took no token would be met again forever.
     const Token& after = lexer.token();

@@ -3,7 +3,6 @@
 // exit code and output bytes.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <fstream>
@@ -126,8 +125,9 @@ constexpr char kFixedDirectory[] = "/work";
 
 // "YYYY-MM-DD hh:mm:ss" as a DOS date and time.
 DosDateTime ParseDosDateTime(const std::string& text) {
-  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-  std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d", &year, &month, &day, &hour, &minute, &second);
+  auto field = [&](size_t at, size_t width) { return std::stoi(text.substr(at, width)); };
+  int year = field(0, 4), month = field(5, 2), day = field(8, 2);
+  int hour = field(11, 2), minute = field(14, 2), second = field(17, 2);
   return DosDateTime{static_cast<uint16_t>(hour * 2048 + minute * 32 + second / 2),
                      static_cast<uint16_t>((year - 1980) * 512 + month * 32 + day)};
 }

@@ -73,26 +73,28 @@ TEST(BindSourceTest, TheLastCodeByteEndsItsLineWithoutAComma) {
                 "},\r\n{\r\n},\r\n};\r\n");
 }
 
-TEST(BindSourceTest, PublicProceduresSplitTheCodeInDeclarationOrder) {
+TEST(BindSourceTest, PublicProceduresSplitTheCodeEachAtItsOwnCode) {
   std::vector<uint8_t> code = Bytes(14);
-  // A name declared earlier whose code came later gets nothing: no byte is
-  // written twice.
-  std::vector<BindBoundary> publics = {{"Late", 9}, {"Early", 5}};
+  // Declared first, placed last (a forward declaration made public); one
+  // never placed gets no bytes after all the code.
+  std::vector<BindBoundary> publics = {{"Late", 9}, {"Never", -1}, {"Early", 5}};
   BindSource source = BuildBindSource(code, publics, {}, {});
   EXPECT_EQ(source.header_file,
             "typedef struct {\r\n"
-            "    unsigned char BuiltInMacroBase[9];\r\n"
-            "    unsigned char Late[0];\r\n"
-            "    unsigned char Early[5];\r\n"
+            "    unsigned char BuiltInMacroBase[5];\r\n"
+            "    unsigned char Early[4];\r\n"
+            "    unsigned char Late[5];\r\n"
+            "    unsigned char Never[0];\r\n"
             "    unsigned char KeyDefBase[0];\r\n"
             "} BindStuff;\r\n"
             "\r\n"
             "extern BindStuff bind_stuff;\r\n");
   EXPECT_EQ(source.code_file,
             std::string(kCodeHead) +
-                "{\r\n  0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08\r\n},\r\n"
-                "{\r\n},\r\n"
+                "{\r\n  0x00, 0x01, 0x02, 0x03, 0x04\r\n},\r\n"
+                "{\r\n  0x05, 0x06, 0x07, 0x08\r\n},\r\n"
                 "{\r\n  0x09, 0x0a, 0x0b, 0x0c, 0x0d\r\n},\r\n"
+                "{\r\n},\r\n"
                 "{\r\n},\r\n"
                 "};\r\n");
 }
@@ -120,6 +122,37 @@ TEST(BindSourceTest, ARunWithAnErrorStillWritesAndKeepsBothFiles) {
             "\r\n"
             "extern BindStuff bind_stuff;\r\n");
   EXPECT_FALSE(run.platform.HasFile("b.mac"));
+}
+
+TEST(BindSourceTest, KeyDefinitionsSplitTheKeyTables) {
+  DriverRun run;
+  // Two kept bodies of 3 bytes; the top-level table with one key (2 + 14
+  // bytes of area), then Early's block of 14 bytes with bit 15 set.
+  run.platform.AddFile("k.s",
+                       "<F1> Down() Up()\n"
+                       "keydef Early\n"
+                       "  <F2> Up() Down()\n"
+                       "end\n");
+  EXPECT_EQ(run.Run({"-q", "-!", "-a", "k.s"}), 0) << run.Output();
+  EXPECT_EQ(run.platform.FileContents("k.h"),
+            "typedef struct {\r\n"
+            "    unsigned char BuiltInMacroBase[6];\r\n"
+            "    unsigned char KeyDefBase[16];\r\n"
+            "    unsigned char Early[14];\r\n"
+            "} BindStuff;\r\n"
+            "\r\n"
+            "extern BindStuff bind_stuff;\r\n");
+  EXPECT_EQ(run.platform.FileContents("k.c"),
+            std::string(kCodeHead) + "{\r\n  0x04, 0x01, 0x97, 0x01, 0x04, 0x97\r\n},\r\n" +
+                "{\r\n"
+                "  0x02, 0x00, 0x0e, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x70, 0x10, \r\n"
+                "  0x00, 0x01, 0x00, 0x00\r\n"
+                "},\r\n"
+                "{\r\n"
+                "  0x0e, 0x80, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x71, 0x10, 0x03, 0x01, \r\n"
+                "  0x00, 0x00\r\n"
+                "},\r\n"
+                "};\r\n");
 }
 
 TEST(BindSourceTest, InInternalModeTheDebuggerInformationHasAFileOfItsOwn) {

@@ -102,6 +102,34 @@ TEST(DebugInfoTest, LinesFollowAShortenedJumpAndARemovedFrame) {
                                       " 1  13   7"}));
 }
 
+// No record at `loop` or `repeat`: their first statement has one at the same
+// place. `until`, each `when` and `otherwise` have their own.
+TEST(DebugInfoTest, LineRecordsOfLoopsAndCases) {
+  DriverRun run;
+  run.platform.AddFile("m.s",
+                       "integer g\n"
+                       "proc Main()\n"
+                       "  repeat\n"
+                       "    g = 1\n"
+                       "  until g > 2\n"
+                       "  loop\n"
+                       "    break\n"
+                       "  endloop\n"
+                       "  case g\n"
+                       "    when 1\n"
+                       "      g = 2\n"
+                       "    otherwise\n"
+                       "      g = 3\n"
+                       "  endcase\n"
+                       "end\n",
+                       kWritten);
+  ASSERT_EQ(run.Run({"-q", "-!", "-v", "m.s"}), 0) << run.Output();
+  std::vector<std::string> records = Records(run.platform.FileContents("m.mac"));
+  std::vector<int> lines;
+  for (size_t i = 4; i < records.size(); ++i) lines.push_back(std::stoi(records[i].substr(6), nullptr, 16));
+  EXPECT_EQ(lines, (std::vector<int>{2, 4, 5, 7, 9, 10, 11, 12, 13, 15}));
+}
+
 TEST(DebugInfoTest, IncludedFileHasItsOwnIndexAndTheIncluderResumesItsOwn) {
   DriverRun run;
   run.platform.AddFile("inc.h", "proc Inner()\nend\n", DosDateTime{0x0021, 0x0043});

@@ -55,10 +55,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "Proc:     ..." + kSeventy.substr(8) + "     123      45\r\n"}),
     [](const testing::TestParamInfo<LineCase>& param) { return std::string(param.param.name); });
 
-constexpr char kHeading[] =
-    "Map file of: /work/m.s\r\n"
-    "\r\n"
-    "                                               Code   Stack\r\n";
+std::string Heading(const std::string& source) {
+  return "Map file of: /work/" + source + "\r\n\r\n" + Spaces(47) + "Code   Stack\r\n";
+}
 
 std::string SummaryLine(const std::string& label, int total) {
   std::string number = std::to_string(total);
@@ -87,7 +86,7 @@ TEST(MapFileTest, ListsEachItemInCompileOrderWithTheSummary) {
                        "  Helper()\n"
                        "end\n");
   EXPECT_EQ(run.Run({"-q", "-!", "-m", "m.s"}), 0) << run.Output();
-  std::string expected = std::string(kHeading) +
+  std::string expected = Heading("m.s") +
                          "Proc:    *Helper" + Spaces(26) + "       7       4\r\n" +
                          "Proc:     Main" + Spaces(28) + "       4       0\r\n" +
                          "KeyDef:   unnamed" + Spaces(25) + "      10       0\r\n" + kSummaryHead +
@@ -109,6 +108,38 @@ TEST(MapFileTest, CommandMapsAreSummedOnlyInInternalMode) {
                      SummaryLine("Menu:    ", 0)),
             std::string::npos)
       << map;
+}
+
+TEST(MapFileTest, KeyAssignmentsCountAsProceduresAndKeyTablesComeLast) {
+  DriverRun run;
+  // Up() is command 1 and Down() command 4. <F1> becomes that command and
+  // leaves no code; the other two bodies keep 3 bytes each. The command
+  // map: one body of 3 bytes and its record of 16 + 3 bytes.
+  run.platform.AddFile("k.si",
+                       "<F1> Up()\n"
+                       "<F9> Down() Up()\n"
+                       "keydef Early\n"
+                       "  <F2> Up() Down()\n"
+                       "end\n"
+                       "cmdmap Plain\n"
+                       "  [Down] Up() Down()\n"
+                       "end\n"
+                       "proc Main()\n"
+                       "end\n");
+  EXPECT_EQ(run.Run({"-q", "-!", "-m", "k.si"}), 0) << run.Output();
+  // Key tables: the area's head of 2 bytes, then a block of 4 + 4 bytes
+  // and 6 per key.
+  std::string expected = Heading("k.si") +
+                         "CmdMap:   Plain" + Spaces(27) + "      22       0\r\n" +
+                         "Proc:     Main" + Spaces(28) + "       1       0\r\n" +
+                         "KeyDef:   unnamed" + Spaces(25) + "      22       0\r\n" +
+                         "KeyDef:   Early" + Spaces(27) + "      14       0\r\n" + kSummaryHead +
+                         SummaryLine("Proc:    ", 7) + SummaryLine("Binary:  ", 0) +
+                         SummaryLine("Publics: ", 26) + SummaryLine("KeyDef:  ", 36) +
+                         SummaryLine("CmdMap:  ", 22) + SummaryLine("Menu:    ", 0) +
+                         SummaryLine("Help:    ", 0) + SummaryLine("Data:    ", 0) +
+                         SummaryLine("Variable:", 0) + TotalLine(91);
+  EXPECT_EQ(run.platform.FileContents("k.map"), expected);
 }
 
 TEST(MapFileTest, BinaryBlockIsListedByItsFileNameEvenAfterItsError) {
