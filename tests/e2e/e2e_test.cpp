@@ -14,13 +14,16 @@
 #include "driver/driver.h"
 #include "output/mac_file_listing.h"
 #include "platform/platform.h"
+#include "test_support/host_expectations.h"
 
 namespace zu32 {
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path CasesRoot() { return fs::path(ZU32_TEST_DIR) / "e2e" / "cases"; }
+// Absolute, drive included where the host has drives: relative paths are
+// taken from it, and a rooted path without a drive cannot be made canonical.
+fs::path CasesRoot() { return fs::absolute(fs::path(ZU32_TEST_DIR) / "e2e" / "cases"); }
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -147,7 +150,7 @@ TEST_P(EndToEndTest, MatchesConsoleExitCodeAndFiles) {
   for (const std::string& directory : {fs::current_path().string(), run.path().string()}) {
     console = ReplaceAll(console, directory, "<dir>");
   }
-  EXPECT_EQ(console, ReadFile(source / "expected_stdout"));
+  EXPECT_EQ(console, testing_support::HostPaths(ReadFile(source / "expected_stdout"), "<dir>"));
   EXPECT_EQ(code, std::stoi(ReadFile(source / "expected_exit")));
 
   if (fs::exists(source / "expected_files")) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "driver/console.h"
+#include "test_support/host_expectations.h"
 
 namespace zu32 {
 namespace {
@@ -33,6 +34,11 @@ ProgramRun RunProgram(const std::string& arguments) {
       ("zu32_binary_test_" + std::to_string(std::hash<std::string>{}(arguments)) + ".txt");
   std::string command =
       "\"" + std::string(ZU32_BINARY) + "\" " + arguments + " > \"" + output.string() + "\"";
+#ifdef _WIN32
+  // The Windows shell drops the first and the last quote of a command that
+  // starts with one; these two are for it to drop.
+  command = "\"" + command + "\"";
+#endif
   int status = std::system(command.c_str());
   std::ifstream in(output, std::ios::binary);
   std::ostringstream text;
@@ -42,10 +48,14 @@ ProgramRun RunProgram(const std::string& arguments) {
   return {ExitCodeOf(status), text.str()};
 }
 
+std::string ConsoleText(const std::string& lines) {
+  return testing_support::HostConsoleLines(lines);
+}
+
 TEST(Zu32BinaryTest, UsageSwitchPrintsTheUsageAndFails) {
   ProgramRun run = RunProgram("-?");
   EXPECT_EQ(run.exit_code, 2);
-  EXPECT_EQ(run.output, BannerText() + "\n" + kUsageText);
+  EXPECT_EQ(run.output, ConsoleText(BannerText() + "\n" + kUsageText));
 }
 
 TEST(Zu32BinaryTest, ExampleMacroCompilesToAMacroFile) {
@@ -62,8 +72,8 @@ TEST(Zu32BinaryTest, ExampleMacroCompilesToAMacroFile) {
   std::filesystem::remove_all(directory);
   EXPECT_EQ(run.exit_code, 0);
   // One procedure body, one progress dot.
-  EXPECT_EQ(run.output,
-            "\nFile: " + source.string() + ".\nWriting output to file '" + output.string() + "'\n");
+  EXPECT_EQ(run.output, ConsoleText("\nFile: " + source.string() + ".\nWriting output to file '" +
+                                    output.string() + "'\n"));
   EXPECT_TRUE(written);
 }
 
