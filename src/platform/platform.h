@@ -42,9 +42,9 @@ class Platform {
   // Files; every byte is transferred unchanged.
   virtual Handle Open(const std::string& path, OpenMode mode) = 0;
   // Returns the number of bytes read (0 at the end) or -1 on error.
-  virtual long Read(Handle handle, void* buffer, size_t count) = 0;
+  virtual int64_t Read(Handle handle, void* buffer, size_t count) = 0;
   // Returns the number of bytes written or -1 on error.
-  virtual long Write(Handle handle, const void* data, size_t count) = 0;
+  virtual int64_t Write(Handle handle, const void* data, size_t count) = 0;
   // Returns the new position or -1 on error.
   virtual int64_t Seek(Handle handle, int64_t offset, SeekOrigin origin) = 0;
   virtual bool Close(Handle handle) = 0;

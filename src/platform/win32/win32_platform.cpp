@@ -72,7 +72,7 @@ class Win32Platform final : public Platform {
 
   // Reads until `count` bytes or the end, so that a short count always
   // means the end of the file.
-  long Read(Handle handle, void* buffer, size_t count) override {
+  int64_t Read(Handle handle, void* buffer, size_t count) override {
     HANDLE file = Lookup(handle);
     if (file == nullptr) return -1;
     size_t done = 0;
@@ -80,17 +80,17 @@ class Win32Platform final : public Platform {
       DWORD chunk = static_cast<DWORD>(std::min(count - done, kLargestTransfer));
       DWORD got = 0;
       if (!ReadFile(file, static_cast<char*>(buffer) + done, chunk, &got, nullptr)) {
-        return Fail(-1L);
+        return Fail(int64_t{-1});
       }
       if (got == 0) break;
       done += got;
     }
-    return static_cast<long>(done);
+    return static_cast<int64_t>(done);
   }
 
   // A short count (the disk filled up) is returned as such; an error before
   // anything was written gives -1.
-  long Write(Handle handle, const void* data, size_t count) override {
+  int64_t Write(Handle handle, const void* data, size_t count) override {
     HANDLE file = Lookup(handle);
     if (file == nullptr) return -1;
     size_t done = 0;
@@ -98,14 +98,14 @@ class Win32Platform final : public Platform {
       DWORD chunk = static_cast<DWORD>(std::min(count - done, kLargestTransfer));
       DWORD put = 0;
       if (!WriteFile(file, static_cast<const char*>(data) + done, chunk, &put, nullptr)) {
-        if (done == 0) return Fail(-1L);
+        if (done == 0) return Fail(int64_t{-1});
         last_error_ = static_cast<int>(GetLastError());
         break;
       }
       if (put == 0) break;
       done += put;
     }
-    return static_cast<long>(done);
+    return static_cast<int64_t>(done);
   }
 
   int64_t Seek(Handle handle, int64_t offset, SeekOrigin origin) override {
