@@ -8,6 +8,8 @@ int main(int argc, char** argv) {
   // The streams stay synchronised with C stdio: unsynchronised ones allocate
   // six buffers at start-up, which costs more than the little console text.
   std::vector<std::string> args(argv, argv + argc);
+  // Children are started by the program path of this process.
+  if (!args.empty()) args[0] = zu32::OwnProgramPath(args[0]);
   int code = zu32::RunCompiler(args, std::cin, std::cout, zu32::HostPlatform());
   std::cout.flush();
   return code;

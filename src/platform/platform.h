@@ -86,4 +86,10 @@ class Platform {
 // The implementation for the host this program was built on.
 Platform& HostPlatform();
 
+// The program to start as this process's child: on Win32 the file the
+// process was loaded from (a search for `invoked_as`, its argv[0], would
+// look in the current directory first); on POSIX `invoked_as` itself, which
+// the search path finds as the shell did.
+std::string OwnProgramPath(const std::string& invoked_as);
+
 }  // namespace zu32

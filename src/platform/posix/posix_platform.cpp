@@ -383,4 +383,6 @@ Platform& HostPlatform() {
   return platform;
 }
 
+std::string OwnProgramPath(const std::string& invoked_as) { return invoked_as; }
+
 }  // namespace zu32

@@ -1,6 +1,7 @@
 // The host layer for Windows. The handles it gives out are indexes into a
 // small table of system handles, so the interface keeps its plain int.
 #include "platform/platform.h"
+#include "platform/windows_command_line.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -46,15 +47,19 @@ std::string StripEnclosingQuotes(const std::string& text) {
   return text;
 }
 
-// The caller has already quoted the arguments that need it.
 std::string CommandLineOf(const std::string& path, const std::vector<std::string>& args) {
-  if (args.empty()) return '"' + path + '"';
-  std::string line;
-  for (const std::string& arg : args) {
-    if (!line.empty()) line.push_back(' ');
-    line += arg;
-  }
-  return line;
+  if (args.empty()) return WindowsCommandLine(path, {});
+  return WindowsCommandLine(args.front(), std::vector<std::string>(args.begin() + 1, args.end()));
+}
+
+// Replacing a hidden or system file fails unless the new one is created
+// with the same marks; the replacement keeps them, as a file overwritten on
+// POSIX keeps its mode.
+DWORD AttributesForReplacing(const std::string& path) {
+  DWORD existing = GetFileAttributesA(path.c_str());
+  if (existing == INVALID_FILE_ATTRIBUTES) return FILE_ATTRIBUTE_NORMAL;
+  DWORD kept = existing & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+  return kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL;
 }
 
 class Win32Platform final : public Platform {
@@ -63,9 +68,13 @@ class Win32Platform final : public Platform {
     DWORD access = GENERIC_READ;
     DWORD disposition = OPEN_EXISTING;
     if (mode != OpenMode::kRead) access |= GENERIC_WRITE;
-    if (mode == OpenMode::kWrite) disposition = CREATE_ALWAYS;
+    DWORD attributes = FILE_ATTRIBUTE_NORMAL;
+    if (mode == OpenMode::kWrite) {
+      disposition = CREATE_ALWAYS;
+      attributes = AttributesForReplacing(path);
+    }
     HANDLE file = CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+                              disposition, attributes, nullptr);
     if (file == INVALID_HANDLE_VALUE) return Fail(kNoHandle);
     return Adopt(file);
   }
@@ -290,6 +299,20 @@ class Win32Platform final : public Platform {
 Platform& HostPlatform() {
   static Win32Platform platform;
   return platform;
+}
+
+std::string OwnProgramPath(const std::string& invoked_as) {
+  std::string path(MAX_PATH, '\0');
+  for (;;) {
+    DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return invoked_as;
+    // A full buffer means the name was cut.
+    if (length < path.size()) {
+      path.resize(length);
+      return path;
+    }
+    path.resize(path.size() * 2);
+  }
 }
 
 }  // namespace zu32
