@@ -9,6 +9,7 @@
 #include <string>
 
 #include "driver/console.h"
+#include "platform/platform.h"
 #include "test_support/host_expectations.h"
 
 namespace zu32 {
@@ -75,6 +76,29 @@ TEST(Zu32BinaryTest, ExampleMacroCompilesToAMacroFile) {
   EXPECT_EQ(run.output, ConsoleText("\nFile: " + source.string() + ".\nWriting output to file '" +
                                     output.string() + "'\n"));
   EXPECT_TRUE(written);
+}
+
+// Each source goes to a child process of the program itself; a blank in the
+// directory must not split the name the child receives.
+TEST(Zu32BinaryTest, SeveralSourcesWithBlanksInTheirPathEachCompileInAChild) {
+  std::filesystem::path directory =
+      std::filesystem::temp_directory_path() /
+      ("zu32_binary_test_children_" + std::to_string(HostPlatform().ProcessId())) / "sp dir";
+  std::filesystem::remove_all(directory.parent_path());
+  std::filesystem::create_directories(directory);
+  for (const char* name : {"a.s", "b.s"}) {
+    std::filesystem::copy_file(std::string(ZU32_SOURCE_DIR) + "/examples/hello.s",
+                               directory / name);
+  }
+  ProgramRun run = RunProgram("-q \"" + (directory / "a.s").string() + "\" \"" +
+                              (directory / "b.s").string() + "\"");
+  bool written = std::filesystem::exists(directory / "a.mac") &&
+                 std::filesystem::exists(directory / "b.mac");
+  std::filesystem::remove_all(directory.parent_path());
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.output.rfind(ConsoleText("Compiling multiple files...\n"), 0), 0u) << run.output;
+  EXPECT_EQ(run.output.find("rror"), std::string::npos) << run.output;
+  EXPECT_TRUE(written) << run.output;
 }
 
 }  // namespace
