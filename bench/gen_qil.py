@@ -3,12 +3,16 @@
 program in Lua, for timing the compiler against a known one.
 
     bench/gen_qil.py CODE_BYTES OUT.s [OUT.lua]
+    bench/gen_qil.py --keys ASSIGNMENTS OUT.s
 
 The program is a chain of procedures with integer and string locals, loops,
 case, calls, string operations and comments; each procedure calls the one
 before it, and Main calls the last. CODE_BYTES is turned into a number of
 procedures through an estimate of the byte code one procedure compiles to,
 so the largest sizes stay below the 65504-byte code buffer.
+
+With --keys the program is instead 20 keydefs holding ASSIGNMENTS key
+assignments in all, and a Main that enables them.
 """
 
 import sys
@@ -142,7 +146,35 @@ end
 """
 
 
+# Key programs: keydefs of key assignments. A table holds at most 60
+# distinct keys, so that 2,000 assignments in 20 keydefs fit the 8192-byte
+# key table area; later assignments bind the same keys to the same command
+# again, which the compiler accepts without storing.
+KEY_NAMES = [f"{modifier}F{number}" for modifier in ("", "Shift ", "Ctrl ", "Alt ", "CtrlAlt ")
+             for number in range(1, 13)]
+CODE_BODY_KEYS = 20
+
+
+def key_program(assignments, keydefs=20):
+    per_keydef = max(1, assignments // keydefs)
+    parts = []
+    for k in range(1, keydefs + 1):
+        parts.append(f"\n// Key table {k}.\nkeydef Keys{k}\n")
+        for i in range(per_keydef):
+            slot = i % len(KEY_NAMES)
+            body = "Down() Up()" if slot >= len(KEY_NAMES) - CODE_BODY_KEYS else "Up()"
+            parts.append(f"  <{KEY_NAMES[slot]}> {body}\n")
+        parts.append(f"end Keys{k}\n")
+    uses = "".join(f"  Enable(Keys{k})\n" for k in range(1, keydefs + 1))
+    parts.append(f"\nproc Main()\n{uses}end\n")
+    return "".join(parts)
+
+
 def main(argv):
+    if len(argv) == 4 and argv[1] == "--keys":
+        with open(argv[3], "w", newline="\r\n") as out:
+            out.write(key_program(int(argv[2])))
+        return
     if len(argv) not in (3, 4):
         sys.exit(__doc__)
     count = procedure_count(int(argv[1]))

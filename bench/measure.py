@@ -20,6 +20,8 @@ sys.path.insert(0, HERE)
 import gen_qil  # noqa: E402
 
 DEFAULT_SIZES = [1024, 4096, 16384, 32768, 65000]
+# Key assignments in 20 keydefs: the cost per line should stay flat.
+KEY_ASSIGNMENTS = [500, 1000, 2000]
 
 
 TIME = "/usr/bin/time"
@@ -153,6 +155,17 @@ def main():
                 per_line = f"{(ir - (empty_ir or 0)) / lines:.0f}" if ir is not None else "?"
                 row += f" {per_line:>10}"
             print(row, flush=True)
+        print(f"{'key assignments':>16} {'lines':>6} {'median ms':>10} {'lines/s':>10} "
+              f"{'exit':>5} {'.mac bytes':>10}")
+        for assignments in KEY_ASSIGNMENTS:
+            source = os.path.join(work, f"keys{assignments}.s")
+            gen_qil.main(["gen_qil.py", "--keys", str(assignments), source])
+            lines = count_lines(source)
+            (seconds, _, codes), = measure_side_by_side([zu32_argv(zu32, source)], work, args.runs)
+            mac = os.path.join(work, f"keys{assignments}.mac")
+            mac_size = os.path.getsize(mac) if os.path.exists(mac) else "-"
+            print(f"{assignments:>16} {lines:>6} {seconds * 1e3:>10.2f} {lines / seconds:>10.0f} "
+                  f"{','.join(map(str, sorted(codes))):>5} {mac_size:>10}", flush=True)
         if args.callgrind:
             print("instr/line leaves out the start-up instructions")
     finally:

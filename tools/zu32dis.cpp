@@ -1,5 +1,6 @@
 // Prints a compiled macro file's header, sections, publics and a listing
-// of its code.
+// of its code; for a file that begins with the configuration image, every
+// setting it carries.
 #include <fstream>
 #include <iostream>
 #include <iterator>

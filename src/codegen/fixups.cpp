@@ -447,10 +447,6 @@ void Fixups::DefineLabel(std::string_view name, const SourcePosition& position) 
 void Fixups::GotoLabel(int kind) {
   Symbols& symbols = compilation_.symbols;
   const Token& token = compilation_.lexer.token();
-  if (token.id != kTokIdentifier) {
-    compilation_.diagnostics.ReportHere(FormatMessage("Reserved keyword '%s'", {token.text}),
-                                        kReservedKeywordCode);
-  }
   Symbol* label = symbols.local_scope().Find(token.text);
   if (label != nullptr && label->kind != SymbolKind::kLabel) {
     compilation_.diagnostics.ReportHere("type mismatch error", kTypeMismatchCode);
@@ -458,7 +454,7 @@ void Fixups::GotoLabel(int kind) {
     label->flags |= SymbolFlags::kUsed;
     EmitJump(false, label->offset, kind);
   } else {
-    label = symbols.SymbolCreate(symbols.local_scope(), token.text, 0, token.position).symbol;
+    label = symbols.DeclareTokenName(symbols.local_scope(), 0).symbol;
     label->kind = SymbolKind::kLabel;
     label->type = SymbolType::kNone;
     label->flags = SymbolFlags::kUsed;

@@ -17,6 +17,14 @@ Compilation::Compilation(Platform& host, std::ostream& out, std::istream& in)
       declarations(*this),
       calls(*this),
       statements(*this),
-      procedures(*this) {}
+      procedures(*this),
+      keys(*this),
+      config_section(*this),
+      map(*this),
+      debug_info(*this) {
+  symbols.note_variable = [this](const Symbol& symbol, std::string_view name, bool global) {
+    debug_info.NoteVariable(symbol, name, global);
+  };
+}
 
 }  // namespace zu32

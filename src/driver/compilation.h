@@ -10,11 +10,16 @@
 #include "codegen/call_compiler.h"
 #include "codegen/code_buffer.h"
 #include "codegen/fixups.h"
+#include "config/config_area.h"
+#include "config/config_section.h"
 #include "driver/console.h"
 #include "driver/defines.h"
 #include "driver/diagnostics.h"
 #include "driver/file_table.h"
 #include "driver/options.h"
+#include "output/debug_info.h"
+#include "output/map_file.h"
+#include "keys/key_definitions.h"
 #include "parser/compile_context.h"
 #include "parser/declaration_compiler.h"
 #include "parser/expression_compiler.h"
@@ -67,6 +72,13 @@ class Compilation {
   CallCompiler calls;
   StatementCompiler statements;
   ProcedureCompiler procedures;
+  KeyDefinitionCompiler keys;
+  // The settings a config section writes and the header the end of the
+  // compile fills.
+  ConfigArea config_area;
+  ConfigSectionCompiler config_section;
+  MapFile map;
+  DebugInfo debug_info;
 };
 
 }  // namespace zu32

@@ -3,6 +3,7 @@
 #include "driver/compilation.h"
 #include "driver/file_names.h"
 #include "driver/output_file.h"
+#include "output/bind_source.h"
 #include "output/mac_file.h"
 
 namespace zu32 {
@@ -25,35 +26,44 @@ void CompileSource(Compilation& compilation) { compilation.procedures.CompileSou
 
 void BuildPublics(Compilation& compilation) {
   compilation.symbols.PublicsBuild(compilation.procedures.code_body_opened());
+  compilation.map.Publics(static_cast<int32_t>(compilation.symbols.publics_block().size()));
 }
 
-void ResolveKeyDefinitionReferences(Compilation& /*compilation*/) {
-  // The symbol table with the key definitions: references to key tables.
+void ResolveKeyDefinitionReferences(Compilation& compilation) {
+  compilation.keys.BuildKeyTables();
+  // The tables are built only now, so their map lines come here.
+  for (const KeyItemFact& fact : compilation.keys.facts()) {
+    if (fact.kind == KeyItemFact::Kind::kKeyTable)
+      compilation.map.KeyDef(fact.name, fact.code_size);
+  }
 }
 
 void CloseGlobalScope(Compilation& compilation) {
   compilation.symbols.ScopeClose(ScopeId::kGlobal);
+  compilation.debug_info.EndVariables();
 }
 
-void ResolveAbsoluteReferences(Compilation& compilation) {
-  compilation.fixups.ResolveReferences();
-}
+void ResolveAbsoluteReferences(Compilation& compilation) { compilation.fixups.ResolveReferences(); }
 
 void AddMenuKeyHints(Compilation& /*compilation*/) {
   // The menus: the key texts of menu items.
 }
 
-void WriteBindSource(Compilation& /*compilation*/) {
-  // Bind mode: the C source and header.
+// The image's header describes the compiled interface for the burn-in and
+// the separate interface file. Until key tables are built their section is
+// empty, and without help topics and key definitions the two special
+// offsets stay -1.
+void FillConfigHeader(Compilation& compilation) {
+  InterfaceLayout layout;
+  layout.entry_points = compilation.symbols.EntryPoints();
+  layout.publics_size = static_cast<uint16_t>(compilation.symbols.publics_block().size());
+  layout.code_size = static_cast<uint16_t>(compilation.code_buffer.code_size());
+  compilation.config_area.SetInterfaceLayout(layout);
 }
 
-void WriteDebugInfo(Compilation& /*compilation*/, int /*slot*/) {
-  // The debugger information, appended to the macro file.
-}
+void WriteDebugInfo(Compilation& compilation, int slot) { compilation.debug_info.Write(slot); }
 
-void WriteMapSummary(Compilation& /*compilation*/) {
-  // The map file: the size totals.
-}
+void WriteMapSummary(Compilation& compilation) { compilation.map.WriteSummary(); }
 
 void WriteOutput(Compilation& compilation) {
   if (compilation.diagnostics.error_count() > 0) return;
@@ -87,20 +97,16 @@ void CreateMapFile(Compilation& compilation) {
   if (compilation.options.map_wanted) compilation.files.CreateMapFile(names.map_name);
 }
 
-// From here on the map survives the end of the run, errors or not.
-void KeepMapFile(Compilation& compilation) {
-  FileTable& files = compilation.files;
-  if (files.IsOpen(files.map_slot())) files.SetDeleteOnClose(files.map_slot(), false);
-}
-
 void WriteBindOutputs(Compilation& compilation) {
   WriteBindSource(compilation);
   if (!compilation.internal_mode || !compilation.options.debug_info) return;
   // The debugger information still goes to a macro file of its own.
   compilation.options.bind_mode = false;
   int slot = OpenOutputFile(compilation);
-  WriteDebugInfo(compilation, slot);
-  if (slot != -1) compilation.files.SetDeleteOnClose(slot, false);
+  if (slot != -1) {
+    WriteDebugInfo(compilation, slot);
+    compilation.files.CloseFinishedFile(slot);
+  }
   compilation.options.bind_mode = true;
 }
 
@@ -110,6 +116,11 @@ void CompileOneSource(Compilation& compilation) {
   const CompilerOptions& options = compilation.options;
   if (options.burn_in || options.write_to_disk) SetUiMacroSymbol(compilation);
   CreateCodeBuffer(compilation);
+  if (options.debug_info) {
+    // Code that moves takes its line records along.
+    compilation.fixups.set_line_shift_hook(
+        [&compilation](int delta, int after) { compilation.debug_info.ShiftLines(delta, after); });
+  }
   OpenMainSource(compilation);
   ComputeOutputNames(compilation);
   CreateMapFile(compilation);
@@ -121,7 +132,9 @@ void CompileOneSource(Compilation& compilation) {
   CloseGlobalScope(compilation);
   ResolveAbsoluteReferences(compilation);
   AddMenuKeyHints(compilation);
-  KeepMapFile(compilation);
+  FillConfigHeader(compilation);
+  // The map survives the end of the run, errors or not, once its summary
+  // has made it whole.
 
   if (options.bind_mode) WriteBindOutputs(compilation);
   if (options.map_wanted) WriteMapSummary(compilation);

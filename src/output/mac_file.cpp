@@ -32,6 +32,24 @@ void Append(std::vector<uint8_t>& file, std::span<const uint8_t> bytes) {
   file.insert(file.end(), bytes.begin(), bytes.end());
 }
 
+// The configuration image in place of the header. Its section table is the
+// header's, but the publics block is left out and counted as 0 bytes, so
+// that the starts agree with the file; the texts are not counted there.
+std::vector<uint8_t> ConfigImageHead(const MacFileParts& parts,
+                                     std::span<const uint8_t> key_tables) {
+  ConfigArea image = *parts.config_image;
+  InterfaceLayout layout;
+  layout.entry_points = parts.entry_points;
+  layout.key_tables_size = static_cast<uint16_t>(key_tables.size());
+  layout.publics_size = 0;
+  layout.code_size = static_cast<uint16_t>(parts.code.size());
+  layout.key_assignments_offset = parts.key_assignments_offset;
+  layout.prompt_keys_offset = parts.prompt_keys_offset;
+  image.SetInterfaceLayout(layout);
+  image.set_origin(kOriginSeparateFile);
+  return {image.bytes().begin(), image.bytes().end()};
+}
+
 }  // namespace
 
 std::vector<uint8_t> BuildMacFile(const MacFileParts& parts) {
@@ -42,6 +60,14 @@ std::vector<uint8_t> BuildMacFile(const MacFileParts& parts) {
 
   std::span<const uint8_t> header_text(reinterpret_cast<const uint8_t*>(parts.header_text.data()),
                                        parts.header_text.size());
+  if (parts.config_image != nullptr) {
+    std::vector<uint8_t> file = ConfigImageHead(parts, key_tables);
+    Append(file, header_text);
+    Append(file, packed.bytes);
+    Append(file, key_tables);
+    Append(file, parts.code);
+    return file;
+  }
   // Only the header is zeroed first; the parts are appended behind it.
   std::vector<uint8_t> file(kMacHeaderSize, 0);
   file.reserve(kMacHeaderSize + text_bytes + key_tables.size() + parts.publics.size() +
@@ -80,8 +106,10 @@ void WriteMacFile(Compilation& compilation, const std::function<void(int slot)>&
   parts.entry_points = compilation.symbols.EntryPoints();
   parts.header_text = compilation.procedures.header_text();
   parts.later_header_lines = compilation.procedures.later_header_lines();
+  parts.key_table_area = compilation.keys.area().bytes();
   parts.publics = compilation.symbols.publics_block();
   parts.code = compilation.code_buffer.bytes();
+  if (compilation.config_section.present()) parts.config_image = &compilation.config_area;
 
   int slot = OpenOutputFile(compilation);
   if (slot == -1) return;

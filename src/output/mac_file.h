@@ -11,15 +11,22 @@
 #include <string_view>
 #include <vector>
 
+#include "config/config_area.h"
+
 namespace zu32 {
 
 class Compilation;
 
 inline constexpr size_t kMacHeaderSize = 50;
-// The signature and version every compiled file and configuration image
-// begins with.
-inline constexpr std::array<uint8_t, 9> kMacSignature = {0xFF, 0xFF, 'D',  'r', 'o',
-                                                         'm',  'k',  0x90, 0x30};
+// The signature and version every compiled file shares with the
+// configuration image.
+inline constexpr std::array<uint8_t, 9> kMacSignature = [] {
+  std::array<uint8_t, 9> bytes{};
+  for (size_t i = 0; i < kConfigSignature.size(); ++i) bytes[i] = kConfigSignature[i];
+  bytes[kConfigVersionOffset] = static_cast<uint8_t>(kConfigVersion);
+  bytes[kConfigVersionOffset + 1] = static_cast<uint8_t>(kConfigVersion >> 8);
+  return bytes;
+}();
 inline constexpr uint8_t kMacFileKind = 0;
 // A key-table area of this size holds no table and is left out of the file.
 inline constexpr size_t kEmptyKeyTableAreaSize = 10;
@@ -34,6 +41,13 @@ inline constexpr size_t kMacHeaderTextSizeOffset = 46;
 
 struct MacFileParts {
   std::array<int32_t, 4> entry_points{-1, -1, -1, -1};
+  // Set for a source that begins with a config section: the file then
+  // begins with this image instead of the header, and has no publics.
+  const ConfigArea* config_image = nullptr;
+  // For the image: the help topic "KeyAssignments" and the keydef
+  // "PromptKeys"; -1 when absent.
+  int32_t key_assignments_offset = -1;
+  int32_t prompt_keys_offset = -1;
   std::string_view header_text;
   std::span<const std::string> later_header_lines;
   std::span<const uint8_t> key_table_area;

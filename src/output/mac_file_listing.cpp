@@ -5,7 +5,10 @@
 #include <string_view>
 
 #include "codegen/instruction_set.h"
+#include "config/config_area_listing.h"
 #include "driver/format_message.h"
+#include "output/debug_info_listing.h"
+#include "keys/key_table_listing.h"
 #include "output/mac_file.h"
 
 namespace zu32 {
@@ -63,9 +66,58 @@ std::string DescribePublics(std::span<const uint8_t> block) {
   return text;
 }
 
+// The configuration image's origin byte is never 0, the kind of a plain
+// compiled file.
+bool BeginsWithConfigImage(std::span<const uint8_t> file) {
+  return file.size() >= kConfigAreaSize &&
+         std::equal(kMacSignature.begin(), kMacSignature.end(), file.begin()) &&
+         file[kConfigOriginOffset] != kMacFileKind;
+}
+
+std::string DescribeCode(std::span<const uint8_t> file, size_t code_start, size_t code_size) {
+  std::span<const uint8_t> code = Slice(file, code_start, code_size);
+  std::string text = FormatMessage("code: %d bytes\n", {code.size()});
+  text += DisassembleListing(code);
+  size_t end = code_start + code.size();
+  std::span<const uint8_t> rest = Slice(file, end, file.size());
+  if (IsDebugInfo(rest)) {
+    text += DescribeDebugInfo(rest);
+  } else if (!rest.empty()) {
+    text += FormatMessage("%d bytes after the code\n", {rest.size()});
+  }
+  return text;
+}
+
+// Where the compiled part of a file ends: at the debugger information, the
+// first place past the sections where it can begin, or at the file's end.
+size_t CompiledEnd(std::span<const uint8_t> file, size_t sections_size) {
+  for (size_t at = kConfigAreaSize + sections_size; at < file.size(); ++at) {
+    if (IsDebugInfo(file.subspan(at))) return at;
+  }
+  return file.size();
+}
+
+// The image records no text sizes: the texts are what the sections leave
+// of the compiled part.
+std::string DescribeConfigFile(std::span<const uint8_t> file) {
+  ConfigArea area(file.first<kConfigAreaSize>());
+  std::string text = DescribeConfigArea(area);
+  size_t key_tables = area.section(ConfigSection::kKeyTables).size;
+  size_t code_size = area.section(ConfigSection::kCode).size;
+  size_t rest = CompiledEnd(file, key_tables + code_size) - kConfigAreaSize;
+  size_t texts = rest >= key_tables + code_size ? rest - key_tables - code_size : 0;
+  text += FormatMessage("texts: %d bytes\n", {texts});
+  size_t sections = kConfigAreaSize + texts;
+  if (key_tables > 0) text += FormatMessage("key tables at file offset %d\n", {sections});
+  return text + DescribeCode(file, sections + area.section(ConfigSection::kCode).start, code_size);
+}
+
 }  // namespace
 
 std::string DescribeMacFile(std::span<const uint8_t> file) {
+  if (BeginsWithConfigImage(file)) return DescribeConfigFile(file);
+  // Bind mode writes the debugger information as a file of its own.
+  if (IsDebugInfo(file)) return DescribeDebugInfo(file);
   if (file.size() < kMacHeaderSize) {
     return FormatMessage("not a compiled macro file: %d bytes\n", {file.size()});
   }
@@ -96,14 +148,10 @@ std::string DescribeMacFile(std::span<const uint8_t> file) {
   size_t code_start = sections + static_cast<size_t>(Long(file, kMacCodeSectionOffset + 2));
   if (Word(file, kMacKeyTableSectionOffset) > 0) {
     text += FormatMessage("key tables at file offset %d\n", {key_start});
+    text += DescribeKeyTables(Slice(file, key_start, Word(file, kMacKeyTableSectionOffset)));
   }
   text += DescribePublics(Slice(file, publics_start, Word(file, kMacPublicsSectionOffset)));
-  std::span<const uint8_t> code = Slice(file, code_start, Word(file, kMacCodeSectionOffset));
-  text += FormatMessage("code: %d bytes\n", {code.size()});
-  text += DisassembleListing(code);
-  size_t end = code_start + code.size();
-  if (file.size() > end) text += FormatMessage("%d bytes after the code\n", {file.size() - end});
-  return text;
+  return text + DescribeCode(file, code_start, Word(file, kMacCodeSectionOffset));
 }
 
 }  // namespace zu32

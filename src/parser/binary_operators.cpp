@@ -150,7 +150,11 @@ void ExpressionCompiler::ApplyIntegerOperator(Operand& left, int op, int after_l
   Advance();
   const SourcePosition right_at = token().position;
   Operand right;
+  // A level of its own, as CompileOwnPrimary gives the string operators.
+  const bool saved_reserved = temps_.temp_reserved;
+  temps_.temp_reserved = false;
   CompileRightOperand(right, op);
+  temps_.temp_reserved = saved_reserved;
   if (!right.IsIntegerClass()) {
     compilation_.diagnostics.ReportAt("type mismatch error", right_at, kTypeMismatchCode);
   }
@@ -241,6 +245,15 @@ void ExpressionCompiler::FoldIntegerOperator(Operand& left, const Operand& right
   left.truth_pending = 0;
 }
 
+// The right operand of every operator but a string "+" is a level of its
+// own: a temporary reserved to its left is not its to append to.
+void ExpressionCompiler::CompileOwnPrimary(Operand& right) {
+  const bool saved_reserved = temps_.temp_reserved;
+  temps_.temp_reserved = false;
+  CompilePrimary(right);
+  temps_.temp_reserved = saved_reserved;
+}
+
 void ExpressionCompiler::ApplyStringOperator(Operand& left, int op) {
   if (op == kTokPlus) {
     Concatenate(left);
@@ -253,7 +266,7 @@ void ExpressionCompiler::ApplyStringOperator(Operand& left, int op) {
   compilation_.code_buffer.EmitPush();
   Advance();
   Operand right;
-  CompilePrimary(right);
+  CompileOwnPrimary(right);
   compilation_.diagnostics.ReportHere("type mismatch error", kTypeMismatchCode);
   ReleaseOperandText(right);
   ReleaseOperandText(left);
@@ -267,7 +280,9 @@ void ExpressionCompiler::Concatenate(Operand& left) {
   while (token().id == kTokPlus) {
     code.EmitPush();
     bool reserved_here = false;
-    if (!temps_.temp_reserved) {
+    // Only the chain's own temporary, or a string result just placed in a
+    // temporary, may be appended to in place; a constant lives in the code.
+    if (!temps_.temp_reserved || left.is_const) {
       ReserveTemporary(kConcatenationCapacity);
       code.EmitOpcode(Opcode::SWAP);
       code.EmitStoreString(kConcatenationCapacity, left.type);
@@ -312,7 +327,7 @@ void ExpressionCompiler::CompareStrings(Operand& left, int op) {
   Advance();
   const SourcePosition right_at = token().position;
   Operand right;
-  CompilePrimary(right);
+  CompileOwnPrimary(right);
   if (!right.IsStringClass()) {
     compilation_.diagnostics.ReportAt("type mismatch error", right_at, kTypeMismatchCode);
   }

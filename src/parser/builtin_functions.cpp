@@ -2,10 +2,12 @@
 // str, length, sizeof, keyname, color, chrset, tabset, cfgint, cfgstr and
 // defined.
 #include "codegen/command_table.h"
-#include "config/editor_variables.h"
+#include "config/config_area_layout.h"
+#include "config/editor_variable_lookup.h"
 #include "driver/compilation.h"
 #include "driver/format_message.h"
 #include "driver/message_codes.h"
+#include "keys/key_names.h"
 #include "parser/expect.h"
 #include "parser/expression_compiler.h"
 #include "source/number_text.h"
@@ -22,8 +24,6 @@ constexpr int kDefaultRadix = 10;
 constexpr uint32_t kVarStringType = 0xC28;
 // The menu header's byte that counts its items.
 constexpr int kMenuItemCountByte = 3;
-// cfgint of StartupVideoMode names the first of its two slots.
-constexpr int32_t kStartupVideoModeSlot = 73;
 
 }  // namespace
 
@@ -304,11 +304,21 @@ void ExpressionCompiler::CompileKeyname(Operand& operand) {
   CodeBuffer& code = compilation_.code_buffer;
   Advance();
   ExpectPunctuation(compilation_, kTokLeftParen);
+  const int32_t mark = code.code_size();
   Operand key;
   CompileNumericExpression(key);
   ReleaseOperandText(key);
-  // A constant key would become its name at compile time, which needs the
-  // key-name table; until then the editor names every key at run time.
+  if (key.is_const) {
+    // A known key is named now, as if its name had been written.
+    code.Rewind(mark);
+    const auto key_code = static_cast<KeyCode>(key.value & 0xFFFF);
+    const std::string name = key_code == 0 ? std::string() : KeyCodeToName(key_code).text;
+    if (token().id != kTokRightParen) ReportPunctuationExpected(compilation_, kTokRightParen);
+    operand.is_const = true;
+    LoadStringLiteral(operand, name);
+    Advance();
+    return;
+  }
   code.EmitOpcode(Opcode::PUSHINT);
   ReserveTemporary(kResultCapacity);
   code.EmitPush();
@@ -339,18 +349,11 @@ void ExpressionCompiler::CompileConfigSlot(Operand& operand, bool string_slot) {
   Advance();
   ExpectPunctuation(compilation_, kTokLeftParen);
   int32_t slot = 0;
-  const EditorVariable* variable = FindEditorVariable(token().text, compilation_.internal_mode);
-  if (variable == nullptr) {
-    compilation_.diagnostics.ReportHere("configuration variable expected", kExpectedCode);
-  } else {
-    if (!variable->IsUsed()) {
-      compilation_.diagnostics.ReportHere(FormatMessage("'%s' not used in the Win32 version. %s",
-                                                        {variable->name, variable->not_used_text}),
-                                          kNotUsedCode);
-    }
-    // A variable without a slot of the asked kind gives slot 0.
+  if (const EditorVariable* variable = LookUpEditorVariable(compilation_)) {
+    // A variable without a slot of the asked kind gives slot 0; cfgint of
+    // StartupVideoMode names the first of its two slots.
     if (variable->name == "StartupVideoMode" && !string_slot) {
-      slot = kStartupVideoModeSlot;
+      slot = kStartupVideoModeHighSlot;
     } else if (string_slot ? variable->InStringSlot() : variable->InIntegerSlot()) {
       slot = static_cast<int32_t>(variable->location);
     }

@@ -53,13 +53,13 @@ SymbolScope& DeclarationCompiler::ConstantScope() const {
   return global ? compilation_.symbols.global_scope() : compilation_.symbols.local_scope();
 }
 
-// The current token's text names the new Symbol, whatever kind of token it is.
+// The current token's text names the new Symbol; a keyword is refused there,
+// any other token is left to the caller.
 Symbol* DeclarationCompiler::CreateFromToken(bool global) {
   Symbols& symbols = compilation_.symbols;
-  const Token& token = compilation_.lexer.token();
   return symbols
-      .SymbolCreate(global ? symbols.global_scope() : symbols.local_scope(), token.text,
-                    global ? kCreateGlobal : 0, token.position)
+      .DeclareTokenName(global ? symbols.global_scope() : symbols.local_scope(),
+                        global ? kCreateGlobal : 0)
       .symbol;
 }
 
@@ -93,13 +93,17 @@ Symbol* DeclarationCompiler::DeclareIntegers(bool allow_proc) {
     return nullptr;
   }
   const bool global = DeclaresGlobals();
+  const int32_t code_before = compilation_.code_buffer.code_size();
   Symbol* last = nullptr;
   for (;;) {
     last = CreateFromToken(global);
     DeclareInteger(*last, global);
-    if (lexer.id() != kTokComma) return last;
+    compilation_.debug_info.CountVariable(global);
+    if (lexer.id() != kTokComma) break;
     lexer.NextToken();
   }
+  if (global) compilation_.map.Variables(compilation_.code_buffer.code_size() - code_before);
+  return last;
 }
 
 void DeclarationCompiler::DeclareInteger(Symbol& symbol, bool global) {
@@ -235,12 +239,15 @@ Symbol* DeclarationCompiler::DeclareStrings(bool allow_proc) {
     if (compile_procedure) compile_procedure(SymbolType::kString);
     return nullptr;
   }
+  const bool global = DeclaresGlobals();
+  const int32_t code_before = compilation_.code_buffer.code_size();
   Symbol* last = nullptr;
   for (;;) {
     compilation_.expressions.StartStatement();
-    last = CreateFromToken(DeclaresGlobals());
+    last = CreateFromToken(global);
     last->kind = SymbolKind::kVariable;
     last->type = SymbolType::kString;
+    compilation_.debug_info.CountVariable(global);
     ExpectIdentifier(compilation_, "variable");
     ExpectPunctuation(compilation_, kTokLeftBracket);
     if (compilation_.compile_context == CompileContext::kProcedure) {
@@ -252,9 +259,11 @@ Symbol* DeclarationCompiler::DeclareStrings(bool allow_proc) {
       ExpectPunctuation(compilation_, kTokRightBracket);
     }
     if (in_block) last->flags |= SymbolFlags::kUsed;
-    if (lexer.id() != kTokComma) return last;
+    if (lexer.id() != kTokComma) break;
     lexer.NextToken();
   }
+  if (global) compilation_.map.Variables(compilation_.code_buffer.code_size() - code_before);
+  return last;
 }
 
 void DeclarationCompiler::DeclareLocalString(Symbol& symbol) {
@@ -342,14 +351,12 @@ void DeclarationCompiler::DefineConstant() {
   symbol->value = CompileConstantValue();
 }
 
-// The name of a constant is the current token, whatever kind of token it is.
+// The name of a constant is the current token, whatever kind of token it is
+// but a keyword.
 Symbol* DeclarationCompiler::DeclareConstantName() {
-  const Token& token = compilation_.lexer.token();
   SymbolScope& scope = ConstantScope();
   const bool global = &scope == &compilation_.symbols.global_scope();
-  Symbol* symbol = compilation_.symbols
-                       .SymbolCreate(scope, token.text, global ? kCreateGlobal : 0, token.position)
-                       .symbol;
+  Symbol* symbol = compilation_.symbols.DeclareTokenName(scope, global ? kCreateGlobal : 0).symbol;
   compilation_.lexer.NextToken();
   symbol->kind = SymbolKind::kVariable;
   symbol->type = SymbolType::kInteger;
@@ -393,6 +400,7 @@ void DeclarationCompiler::DeclareRegister() {
     member->kind = SymbolKind::kVariable;
     member->type = SymbolType::kInteger;
     member->flags = kRegisterMemberFlags;
+    compilation_.debug_info.CountVariable(global);
     if (global) {
       member->offset = code.code_size();
       AppendZeros(kIntegerBytes);

@@ -104,6 +104,9 @@ class ExpressionCompiler {
   [[gnu::cold, gnu::noinline]] void ReportUnknownOperand(Operand& operand);
   void CompileNumberLiteral(Operand& operand);
   void CompileStringLiteral(Operand& operand);
+  // The literal form of `text`, as a string literal token would give it.
+  void LoadStringLiteral(Operand& operand, const std::string& text);
+  void CompileKeyLiteralOperand(Operand& operand);
   void CompileUnary(Operand& operand);
   void CompileRightOperand(Operand& right, int operator_id);
   void ApplyBinaryOperator(Operand& left);
@@ -116,6 +119,8 @@ class ExpressionCompiler {
   void ApplyStringOperator(Operand& left, int operator_id);
   void Concatenate(Operand& left);
   void CompareStrings(Operand& left, int operator_id);
+  // One primary with nothing reserved for it; the state comes back after.
+  void CompileOwnPrimary(Operand& right);
   void CompileInList(Operand& subject);
   void CompileInItem(const Operand& subject, const HeldTemporary& held, int& range_label);
   // Makes `item` comparable with the subject; true when strings are compared.

@@ -6,6 +6,7 @@
 #include "driver/compilation.h"
 #include "driver/format_message.h"
 #include "driver/message_codes.h"
+#include "keys/key_literal.h"
 #include "parser/expect.h"
 #include "parser/expression_compiler.h"
 #include "parser/nesting_guard.h"
@@ -64,6 +65,11 @@ inline void ExpressionCompiler::CompilePrimaryInline(Operand& operand) {
       return;
     case kTokStringLiteral:
       CompileStringLiteral(operand);
+      return;
+    case kTokLess:
+    case kTokLessEqual:
+    case kTokKeyLiteral:
+      CompileKeyLiteralOperand(operand);
       return;
     case kTokAbs:
     case kTokAsc:
@@ -181,8 +187,6 @@ void ExpressionCompiler::EmitTruthReduction(Operand& operand) {
 }
 
 void ExpressionCompiler::ReportUnknownOperand(Operand& operand) {
-  // Key literals (<F1>) need the key names, which this compiler does not
-  // know yet; until then they are no operand.
   operand.value = 0;
   compilation_.diagnostics.ReportHere(FormatMessage("Unknown operand '%s'", {token().text}),
                                       kUnknownOperandCode);
@@ -196,7 +200,11 @@ void ExpressionCompiler::CompileNumberLiteral(Operand& operand) {
 }
 
 void ExpressionCompiler::CompileStringLiteral(Operand& operand) {
-  const std::string& text = token().text;
+  LoadStringLiteral(operand, token().text);
+  Advance();
+}
+
+void ExpressionCompiler::LoadStringLiteral(Operand& operand, const std::string& text) {
   operand.len = static_cast<int32_t>(text.size());
   if (IsExecutableContext(compilation_.compile_context) && text.size() == 1) {
     operand.type = kTypeChar;
@@ -209,6 +217,17 @@ void ExpressionCompiler::CompileStringLiteral(Operand& operand) {
     operand.owns_text = true;
     compilation_.code_buffer.EmitStringLiteral(text);
   }
+}
+
+// key = ("<" | "<=" | line-initial "<") key-text ">"
+void ExpressionCompiler::CompileKeyLiteralOperand(Operand& operand) {
+  const SourcePosition at = token().position;
+  lexer_.ReadKeyLiteral();
+  // A text that names no key loads the code that means no key.
+  const KeyCode key = CompileKeyLiteral(compilation_, token().text, at).value_or(kInvalidKeyCode);
+  // Folded further as a signed 16-bit number, loaded as an unsigned one.
+  SetConstant(operand, kTypeInt, static_cast<int16_t>(key));
+  compilation_.code_buffer.EmitLoadInteger(key);
   Advance();
 }
 

@@ -93,21 +93,6 @@ constexpr auto kModifierWords = [] {
   return words;
 }();
 
-bool IsKeyword(int id) {
-  switch (id) {
-    case kTokNot:
-    case kTokMod:
-    case kTokShr:
-    case kTokShl:
-    case kTokIn:
-    case kTokAnd:
-    case kTokOr:
-      return true;
-    default:
-      return id >= kTokBy && id <= kTokProtected;
-  }
-}
-
 void PutLong(CodeBuffer& code, int32_t at, int32_t value) {
   if (at < 0 || at + 4 > code.code_size()) return;
   uint8_t* data = code.mutable_data() + at;
@@ -134,6 +119,7 @@ void ProcedureCompiler::CompileSourceFile() {
   Lexer& lexer = compilation_.lexer;
   compilation_.console.set_pending_newline(true);
   lexer.NextToken();
+  compilation_.map.WriteHeading();
   while (lexer.id() != kTokEof) {
     compilation_.compile_context = CompileContext::kTopLevel;
     SourcePosition before = lexer.token().position;
@@ -181,14 +167,18 @@ void ProcedureCompiler::CompileItem() {
       return CompileDollarLine();
     case kTokHash:
       return CompileDirective(compilation_);
+    case kTokConfig:
+      return compilation_.config_section.CompileSection();
+    case kTokCmdmap:
+      return compilation_.keys.CompileCommandMap();
+    case kTokKeydef:
+      return compilation_.keys.CompileKeyDefinition();
+    case kTokKeyLiteral:
+      return compilation_.keys.CompileKeyAssignment();
     case kTokMenu:
     case kTokMenubar:
-    case kTokCmdmap:
-    case kTokConfig:
-    case kTokKeydef:
     case kTokDatadef:
     case kTokHelpdef:
-    case kTokKeyLiteral:
       return ReportNotSupportedYet();
     default:
       return ReportBadItem();
@@ -197,7 +187,7 @@ void ProcedureCompiler::CompileItem() {
 
 void ProcedureCompiler::ReportNotSupportedYet() {
   const Token& token = compilation_.lexer.token();
-  std::string what = token.id == kTokKeyLiteral ? "key assignment" : "'" + token.text + "'";
+  std::string what = "'" + token.text + "'";
   compilation_.diagnostics.ReportHere(FormatMessage("%s is not supported yet", {what}),
                                       kSyntaxErrorCode);
 }
@@ -247,10 +237,12 @@ Symbol* ProcedureCompiler::CompileProcedure(uint32_t return_type) {
   Lexer& lexer = compilation_.lexer;
   Symbols& symbols = compilation_.symbols;
   bool in_block = compilation_.declarations.in_block;
+  if (!symbols.in_forward) compilation_.debug_info.NoteLine();
   ExpectKeyword(compilation_, kTokProc);
   bool pascal = in_block && SkipPascalWord();
   std::string name = lexer.token().text;
   SourcePosition position = lexer.token().position;
+  int debug_file = lexer.token().debug_file;
 
   // An earlier declaration's parameters, for the comparison below; any
   // other kind of name has none. Its kind and type are checked by the
@@ -263,7 +255,7 @@ Symbol* ProcedureCompiler::CompileProcedure(uint32_t return_type) {
   Symbol* procedure = symbols.SymbolDeclare(SymbolKind::kProcedure, return_type);
   current_procedure_ = procedure;
   if (!pascal) procedure->flags |= SymbolFlags::kNotPascal;
-  procedure->proc_serial = ++procedure_count_;
+  procedure->proc_serial = procedure_serial_;
 
   CompileParameters(*procedure);
   OpenCodeBody(procedure->size);
@@ -272,16 +264,29 @@ Symbol* ProcedureCompiler::CompileProcedure(uint32_t return_type) {
                                       position, kRedeclarationCode);
   }
 
-  if (!symbols.in_forward && !in_block) {
+  bool has_body = !symbols.in_forward && !in_block;
+  if (has_body) {
     compilation_.compile_context = CompileContext::kProcedure;
     procedure->flags |= kBodyFlags;
     procedure->offset = body_start_;
+    // Only the predefined entry points were made before any file was read;
+    // the debugger shows them where the source defines them.
+    if (procedure->debug_file == 0) procedure->debug_file = debug_file;
     compilation_.console.ProgressDot();
     compilation_.expressions.StartProcedureTemporaries();
     compilation_.declarations.CompileLocalDeclarations();
     compilation_.statements.CompileStatements();
   }
+  if (!symbols.in_forward) compilation_.debug_info.NoteLine();
   CloseCodeBody(return_type, name);
+  if (has_body) {
+    const TemporaryArea& temporaries = compilation_.expressions.temporaries();
+    compilation_.map.Procedure(*procedure, body_length_,
+                               temporaries.local_size + temporaries.temp_peak);
+    // A declaration without a body leaves the end of an earlier body alone.
+    procedure->end_offset = procedure->offset + body_length_ - 1;
+  }
+  ++procedure_serial_;
   compilation_.files.YieldProcessor();
   return procedure;
 }
@@ -346,16 +351,13 @@ void ProcedureCompiler::DeclareParameter(std::vector<PendingParameter>& paramete
 
   const Token& token = lexer.token();
   if (token.id == kTokIdentifier || IsKeyword(token.id)) {
-    if (token.id != kTokIdentifier) {
-      diagnostics.ReportHere(FormatMessage("Reserved keyword '%s'", {token.text}),
-                             kReservedKeywordCode);
-    }
-    Symbol* symbol =
-        symbols.SymbolCreate(symbols.local_scope(), token.text, 0, token.position).symbol;
+    Symbol* symbol = symbols.DeclareTokenName(symbols.local_scope(), 0).symbol;
     symbol->kind = row ? row->kind : 0;
     // Parameters of external procedures are never read here.
     symbol->flags = kParameterFlags | (in_block ? SymbolFlags::kUsed : 0);
     parameter.symbol = symbol;
+    // Counted as the records are made: none for a body that is not compiled.
+    if (!symbols.in_forward && !in_block) compilation_.debug_info.CountVariable(false);
     Skip();
   } else {
     ExpectIdentifier(compilation_, "variable");
@@ -414,6 +416,7 @@ void ProcedureCompiler::PatchFrame(int k) {
                static_cast<size_t>(end - frame_at - kFrameInstructionSize));
   code.Rewind(end - kFrameInstructionSize);
   compilation_.fixups.ShiftFixups(FixupTableId::kReferences, -kFrameInstructionSize, body_start_);
+  compilation_.debug_info.ShiftLines(-kFrameInstructionSize, body_start_);
 }
 
 void ProcedureCompiler::ExpectEnd(std::string_view name) {
@@ -540,6 +543,9 @@ void ProcedureCompiler::CompileBinaryBlock() {
     CompileInlineBinaryEntries(start);
   }
   declarations.in_block = false;
+  const TemporaryArea& temporaries = compilation_.expressions.temporaries();
+  compilation_.map.BinaryBlock(name, code.code_size() - start,
+                               temporaries.local_size + temporaries.temp_peak);
 }
 
 void ProcedureCompiler::LoadBinaryFile(const std::string& name) {
@@ -590,7 +596,7 @@ void ProcedureCompiler::CompileInlineBinaryEntries(int32_t start) {
   DeclarationCompiler& declarations = compilation_.declarations;
   while (lexer.id() != kTokEnd && lexer.id() != kTokEof) {
     int32_t began = code.code_size();
-    int procedures_before = procedure_count_;
+    int procedures_before = procedure_serial_;
     switch (lexer.id()) {
       case kTokProc:
         CompileProcedure(SymbolType::kNone);
@@ -610,7 +616,7 @@ void ProcedureCompiler::CompileInlineBinaryEntries(int32_t start) {
         Skip();
         continue;
     }
-    if (procedure_count_ == procedures_before) continue;
+    if (procedure_serial_ == procedures_before) continue;
     code.Rewind(began);
     Symbol* procedure = current_procedure_;
     procedure->alt_offset = start;

@@ -46,6 +46,10 @@ class ProcedureCompiler {
   // Set when a procedure header is compiled and never cleared.
   const Symbol* current_procedure() const { return current_procedure_; }
   int32_t body_start() const { return body_start_; }
+  // The debugger's number for the next procedure, from 1; it moves on as
+  // each procedure closes.
+  int current_serial() const { return procedure_serial_; }
+  int procedure_count() const { return procedure_serial_ - 1; }
   int32_t body_length() const { return body_length_; }
   // Whether any code body was opened: the compiled file then gets its
   // main entry.
@@ -79,7 +83,7 @@ class ProcedureCompiler {
 
   Compilation& compilation_;
   Symbol* current_procedure_ = nullptr;
-  int procedure_count_ = 0;
+  int procedure_serial_ = 1;
   int32_t body_start_ = 0;
   int32_t param_bytes_ = 0;
   int32_t body_length_ = 0;

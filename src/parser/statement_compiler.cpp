@@ -126,6 +126,7 @@ void StatementCompiler::CompileStatements() {
     SourcePosition before = lexer.token().position;
     int id_before = lexer.id();
     compilation_.expressions.StartStatement();
+    if (id_before != kTokLoop && id_before != kTokRepeat) compilation_.debug_info.NoteLine();
     CompileStatement();
     // A statement that took no token would be met again forever.
     const Token& after = lexer.token();
@@ -294,6 +295,7 @@ void StatementCompiler::CompileRepeat() {
   LoopTargets outer = EnterLoop(test);
   Skip();
   CompileStatements();
+  compilation_.debug_info.NoteLine();
   ExpectClosing(kTokUntil);
   ResolveHere(test);
   compilation_.expressions.CompileCondition();
@@ -498,9 +500,13 @@ void StatementCompiler::CompileCase() {
   ReleaseOperandText(selector);
 
   int end_label = kNoTarget;
-  while (compilation_.lexer.id() == kTokWhen) CompileWhen(selector_type, end_label);
+  while (compilation_.lexer.id() == kTokWhen) {
+    compilation_.debug_info.NoteLine();
+    CompileWhen(selector_type, end_label);
+  }
   code.EmitOpcode(Opcode::DROP);
   if (compilation_.lexer.id() == kTokOtherwise) {
+    compilation_.debug_info.NoteLine();
     Skip();
     CompileStatements();
   }
@@ -574,9 +580,9 @@ void StatementCompiler::CompileWhenItem(uint32_t selector_type, int& match, int&
 
 void StatementCompiler::CompileGoto() {
   Skip();
-  if (compilation_.lexer.id() != kTokIdentifier) {
-    ReportExpected(compilation_, "label identifier");
-  }
+  // A keyword is a name after all: the label's declaration refuses it.
+  const int id = compilation_.lexer.id();
+  if (id != kTokIdentifier && !IsKeyword(id)) ReportExpected(compilation_, "label identifier");
   compilation_.fixups.GotoLabel(kJmp);
   exit_seen_ = true;
 }

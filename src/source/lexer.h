@@ -43,6 +43,10 @@ class Lexer {
   void set_lex_errors_suppressed(bool on) { lex_errors_suppressed_ = on; }
   bool strict_names() const { return strict_names_; }
   void set_strict_names(bool on) { strict_names_ = on; }
+  // While set, a word between underscores that names no built-in constant
+  // is read without "Unknown keyword": its text is wanted as a name.
+  bool constant_names_quiet() const { return constant_names_quiet_; }
+  void set_constant_names_quiet(bool on) { constant_names_quiet_ = on; }
 
  private:
   // Reads one token; returns false instead after a line end, a comment or
@@ -91,6 +95,7 @@ class Lexer {
   int token_queue_ = 0;
   bool lex_errors_suppressed_ = false;
   bool strict_names_ = true;
+  bool constant_names_quiet_ = false;
 };
 
 // The class of each byte value and of the end of input (index 256).

@@ -124,7 +124,11 @@ void Preprocessor::Conditional(Directive directive, const SourcePosition& hash) 
 
 bool Preprocessor::SymbolCondition(Directive directive) {
   Lexer& lexer = compilation_.lexer;
+  // The name is looked up as written, so `#ifdef _UI_MACRO_` finds the
+  // predefined symbol instead of asking the built-in constants for it.
+  lexer.set_constant_names_quiet(true);
   lexer.NextToken();
+  lexer.set_constant_names_quiet(false);
   return SymbolDefined(lexer.token().text) == (directive == Directive::kIfdef);
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "driver/compilation.h"
+#include "driver/file_names.h"
 #include "source/text.h"
 
 namespace zu32 {
@@ -70,11 +71,13 @@ int SourceReader::OpenSource(int column, int line, int file_index, const std::st
   return slot;
 }
 
-int SourceReader::RegisterDebugFile(const std::string& /*path*/) {
-  // The debugger information keeps the file's absolute name and time; until
-  // it is written, only the numbering is needed here.
-  debug_stack_.push_back(++debug_file_count_);
-  return debug_file_count_;
+int SourceReader::RegisterDebugFile(const std::string& path) {
+  std::string name = path;
+  DefaultFileName(compilation_, false, ".s", path, name);
+  FileTable& files = compilation_.files;
+  DosDateTime written;
+  if (files.FileExists(name)) written = files.found_dos_time();
+  return compilation_.debug_info.NoteSourceFile(std::move(name), written);
 }
 
 int SourceReader::RefillBuffer() {
@@ -117,8 +120,7 @@ void SourceReader::CloseSource() {
   files.CloseFile(files.top_slot());
   state_.buffer.reset();
   files.set_top_slot(files.top_slot() - 1);
-  if (!debug_stack_.empty()) debug_stack_.pop_back();
-  const int debug_file = debug_stack_.empty() ? 1 : debug_stack_.back();
+  const int debug_file = compilation_.debug_info.EndSourceFile();
   if (files.top_slot() > 0) {
     state_ = suspended_[static_cast<size_t>(files.top_slot())];
     suspended_[static_cast<size_t>(files.top_slot())] = SourceState{};

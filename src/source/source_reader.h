@@ -180,9 +180,6 @@ class SourceReader {
   // The states of suspended files, by slot.
   std::array<SourceState, 10> suspended_;
   std::vector<std::string> names_;
-  // Debugger file numbers (from 1) of the open files, innermost last.
-  std::vector<int> debug_stack_;
-  int debug_file_count_ = 0;
 };
 
 // True when the path's extension is ".si", ignoring case.

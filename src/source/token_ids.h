@@ -190,4 +190,21 @@ inline constexpr KeywordSpelling kKeywords[] = {
 
 inline constexpr std::string_view kDefinedKeyword = "defined";
 
+// The operator words and the keywords proper; `defined` lives only inside
+// an #if condition, where nothing is declared.
+constexpr bool IsKeyword(int id) {
+  switch (id) {
+    case kTokNot:
+    case kTokMod:
+    case kTokShr:
+    case kTokShl:
+    case kTokIn:
+    case kTokAnd:
+    case kTokOr:
+      return true;
+    default:
+      return id >= kTokBy && id <= kTokProtected;
+  }
+}
+
 }  // namespace zu32

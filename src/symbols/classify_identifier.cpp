@@ -13,7 +13,8 @@ int ClassifyIdentifier(Compilation& compilation, Token& token) {
     std::optional<int32_t> value = FindBuiltinConstant(text);
     token.value = value.value_or(0);
     Lexer& lexer = compilation.lexer;
-    if (!value && lexer.strict_names() && !lexer.lex_errors_suppressed()) {
+    if (!value && lexer.strict_names() && !lexer.lex_errors_suppressed() &&
+        !lexer.constant_names_quiet()) {
       compilation.diagnostics.ReportHere(FormatMessage("Unknown keyword '%s'", {text}), 203);
     }
     token.length = 0;

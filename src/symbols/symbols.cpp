@@ -112,16 +112,21 @@ SymbolCreateResult Symbols::SymbolCreate(SymbolScope& scope, std::string_view na
 
 void Symbols::ReportReservedUnlessIdentifier(const Token& token) {
   if (token.id == kTokIdentifier) return;
-  compilation_.diagnostics.ReportHere(FormatMessage("Reserved keyword '%s'", {token.text}),
-                                      kReservedKeywordCode);
+  compilation_.diagnostics.ReportAt(FormatMessage("Reserved keyword '%s'", {token.text}),
+                                    token.position, kReservedKeywordCode);
+}
+
+SymbolCreateResult Symbols::DeclareTokenName(SymbolScope& scope, uint32_t create_flags) {
+  const Token& token = compilation_.lexer.token();
+  if (IsKeyword(token.id)) ReportReservedUnlessIdentifier(token);
+  return SymbolCreate(scope, token.text, create_flags, token.position);
 }
 
 Symbol* Symbols::SymbolDeclare(uint32_t kind, uint32_t type) {
   const Token& token = compilation_.lexer.token();
   const SourcePosition position = token.position;
   ReportReservedUnlessIdentifier(token);
-  auto [symbol, existed] =
-      SymbolCreate(global_, token.text, kCreateGlobal | kCreateQuietIfExisting, position);
+  auto [symbol, existed] = DeclareTokenName(global_, kCreateGlobal | kCreateQuietIfExisting);
   Diagnostics& diagnostics = compilation_.diagnostics;
   if (existed) {
     if (symbol->kind != kind || symbol->type != type) {

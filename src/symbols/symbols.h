@@ -60,6 +60,11 @@ class Symbols {
 
   SymbolCreateResult SymbolCreate(SymbolScope& scope, std::string_view name, uint32_t create_flags,
                                   const SourcePosition& position);
+  // The one way every declaration takes its name: the current token's text,
+  // created at its position. A keyword there is a reserved word used as a
+  // name and reports "Reserved keyword" (fatal) before anything is created;
+  // any other token is the caller's to accept or refuse.
+  SymbolCreateResult DeclareTokenName(SymbolScope& scope, uint32_t create_flags);
   // Declares the current identifier token globally as a procedure, menu, key
   // definition, command map, help or data definition; advances past it.
   Symbol* SymbolDeclare(uint32_t kind, uint32_t type);

@@ -290,21 +290,31 @@ TEST_P(CompileFaultTest, EndsWithExitCodeTwoAndNoMacroFile) {
   EXPECT_EQ(faulty_.injected_count(), 1);
   EXPECT_NE(out_.str().find(c.report), std::string::npos) << out_.str();
   EXPECT_FALSE(memory_.HasFile("hello.mac"));
+  // A map is only ever left whole: the one case that fails before it is
+  // finished leaves none.
+  if (std::string(c.name) == "MapWriteFails" || std::string(c.name) == "MapCannotBeCreated") {
+    EXPECT_FALSE(memory_.HasFile("hello.map"));
+  }
 }
 
-// Calls of a run without faults: opens 1 source, 2 map, 3 macro file; the
-// macro file is written at once; closes 1 source, 2 macro file, 3 map.
+// Calls of a run without faults: opens 1 source, 2 map, 3 macro file;
+// writes 1 the whole map, 2 the macro file, 3 its debugger information;
+// closes 1 source, 2 map, 3 macro file.
 INSTANTIATE_TEST_SUITE_P(
     Faults, CompileFaultTest,
     testing::Values(CompileFault{"MapCannotBeCreated", HostCall::kOpen, 2, false,
                                  ErrorLine(306, "Error creating file '/work/hello.map'")},
                     CompileFault{"MacroFileCannotBeCreated", HostCall::kOpen, 3, false,
                                  ErrorLine(306, "Error creating file '/work/hello.mac'")},
-                    CompileFault{"MacroFileWriteFails", HostCall::kWrite, 1, false,
+                    CompileFault{"MapWriteFails", HostCall::kWrite, 1, false,
+                                 ErrorLine(308, "Error writing file '/work/hello.map'")},
+                    CompileFault{"MacroFileWriteFails", HostCall::kWrite, 2, false,
                                  ErrorLine(308, "Error writing file '/work/hello.mac'")},
-                    CompileFault{"DiskFull", HostCall::kWrite, 1, true,
+                    CompileFault{"DebuggerInformationWriteFails", HostCall::kWrite, 3, false,
+                                 ErrorLine(308, "Error writing file '/work/hello.mac'")},
+                    CompileFault{"DiskFull", HostCall::kWrite, 2, true,
                                  ErrorLine(314, "Disk full")},
-                    CompileFault{"MacroFileCloseFails", HostCall::kClose, 2, false,
+                    CompileFault{"MacroFileCloseFails", HostCall::kClose, 3, false,
                                  ErrorLine(307, "Error closing file '/work/hello.mac'")}),
     [](const testing::TestParamInfo<CompileFault>& param) {
       return std::string(param.param.name);

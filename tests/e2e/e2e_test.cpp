@@ -3,7 +3,9 @@
 // exit code and output bytes.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <span>
 #include <sstream>
@@ -15,6 +17,7 @@
 #include "output/mac_file_listing.h"
 #include "platform/platform.h"
 #include "test_support/host_expectations.h"
+#include "test_support/memory_platform.h"
 
 namespace zu32 {
 namespace {
@@ -117,21 +120,87 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
 }
 
 bool IsCaseControlFile(const std::string& name) {
-  return name == "args" || name == "stdin" || name == "absent" || name.rfind("expected_", 0) == 0;
+  return name == "args" || name == "stdin" || name == "absent" || name == "fixed_host" ||
+         name.rfind("expected_", 0) == 0;
 }
+
+// The run directory of a case on the fixed host.
+constexpr char kFixedDirectory[] = "/work";
+
+// "YYYY-MM-DD hh:mm:ss" as a DOS date and time.
+DosDateTime ParseDosDateTime(const std::string& text) {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d", &year, &month, &day, &hour, &minute, &second);
+  return DosDateTime{static_cast<uint16_t>(hour * 2048 + minute * 32 + second / 2),
+                     static_cast<uint16_t>((year - 1980) * 512 + month * 32 + day)};
+}
+
+// Where a case runs: a private directory of the real host, or, for a case
+// with a `fixed_host` file, the in-memory host, whose directory and file
+// times are the same on every run, so outputs that name them can be
+// compared byte for byte.
+class CaseHost {
+ public:
+  CaseHost(const fs::path& source, const std::string& name) {
+    if (fs::exists(source / "fixed_host")) {
+      memory_.emplace();
+      written_ = ParseDosDateTime(ReadLines(source / "fixed_host").at(0));
+      memory_->set_current_directory(kFixedDirectory);
+    } else {
+      directory_.emplace(name);
+    }
+  }
+
+  Platform& platform() { return memory_ ? static_cast<Platform&>(*memory_) : HostPlatform(); }
+  void AddDirectory(const fs::path& relative) {
+    if (memory_) {
+      memory_->AddDirectory(relative.generic_string());
+    } else {
+      fs::create_directories(directory_->path() / relative);
+    }
+  }
+  void AddFile(const fs::path& from, const fs::path& relative) {
+    if (memory_) {
+      memory_->AddFile(relative.generic_string(), ReadFile(from), written_);
+    } else {
+      fs::copy_file(from, directory_->path() / relative);
+    }
+  }
+  bool Exists(const std::string& name) {
+    return memory_ ? memory_->HasFile(name) : fs::exists(directory_->path() / name);
+  }
+  std::string Contents(const std::string& name) {
+    return memory_ ? memory_->FileContents(name) : ReadFile(directory_->path() / name);
+  }
+  // The expected console text, written the POSIX way, as this host shows
+  // it; the in-memory host is the same everywhere.
+  std::string ExpectedConsole(const std::string& text) {
+    return memory_ ? text : testing_support::HostPaths(text, "<dir>");
+  }
+  // The run directory as the console shows it.
+  std::vector<std::string> Directories() {
+    if (memory_) return {kFixedDirectory};
+    return {fs::current_path().string(), directory_->path().string()};
+  }
+
+ private:
+  std::optional<testing_support::MemoryPlatform> memory_;
+  std::optional<ScopedDirectory> directory_;
+  DosDateTime written_;
+};
 
 class EndToEndTest : public testing::TestWithParam<std::string> {};
 
 TEST_P(EndToEndTest, MatchesConsoleExitCodeAndFiles) {
   const fs::path source = CasesRoot() / GetParam();
-  ScopedDirectory run(GetParam());
+  CaseHost run(source, GetParam());
   for (const auto& entry : fs::recursive_directory_iterator(source)) {
     fs::path relative = fs::relative(entry.path(), source);
     if (IsCaseControlFile(relative.begin()->string())) continue;
     if (entry.is_directory()) {
-      fs::create_directories(run.path() / relative);
+      run.AddDirectory(relative);
     } else {
-      fs::copy_file(entry.path(), run.path() / relative);
+      run.AddFile(entry.path(), relative);
     }
   }
 
@@ -141,16 +210,16 @@ TEST_P(EndToEndTest, MatchesConsoleExitCodeAndFiles) {
   }
   std::istringstream in(fs::exists(source / "stdin") ? ReadFile(source / "stdin") : "");
   std::ostringstream out;
-  int code = RunCompiler(args, in, out, HostPlatform());
+  int code = RunCompiler(args, in, out, run.platform());
 
   std::string console = out.str();
   const std::string banner = BannerText() + "\n";
   if (console.rfind(banner, 0) == 0) console.replace(0, banner.size(), "<banner>\n");
   // File names are shown as absolute paths inside the run directory.
-  for (const std::string& directory : {fs::current_path().string(), run.path().string()}) {
+  for (const std::string& directory : run.Directories()) {
     console = ReplaceAll(console, directory, "<dir>");
   }
-  EXPECT_EQ(console, testing_support::HostPaths(ReadFile(source / "expected_stdout"), "<dir>"));
+  EXPECT_EQ(console, run.ExpectedConsole(ReadFile(source / "expected_stdout")));
   EXPECT_EQ(code, std::stoi(ReadFile(source / "expected_exit")));
 
   if (fs::exists(source / "expected_files")) {
@@ -161,8 +230,8 @@ TEST_P(EndToEndTest, MatchesConsoleExitCodeAndFiles) {
         name = entry.path().stem().string();
         expected = HexToBytes(expected);
       }
-      ASSERT_TRUE(fs::exists(run.path() / name)) << name << " was not written";
-      std::string actual = ReadFile(run.path() / name);
+      ASSERT_TRUE(run.Exists(name)) << name << " was not written";
+      std::string actual = run.Contents(name);
       EXPECT_EQ(BytesToHex(actual), BytesToHex(expected)) << name;
       if (entry.path().extension() == ".hex" && actual != expected) {
         ADD_FAILURE() << "expected " << name << ":\n"
@@ -174,7 +243,7 @@ TEST_P(EndToEndTest, MatchesConsoleExitCodeAndFiles) {
   if (fs::exists(source / "absent")) {
     for (const std::string& name : ReadLines(source / "absent")) {
       if (name.empty()) continue;
-      EXPECT_FALSE(fs::exists(run.path() / name)) << name << " should not exist";
+      EXPECT_FALSE(run.Exists(name)) << name << " should not exist";
     }
   }
 }

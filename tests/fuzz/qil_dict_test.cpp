@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "keys/key_names.h"
 #include "source/token_ids.h"
 
 namespace zu32 {
@@ -27,6 +28,18 @@ TEST(QilDictionaryTest, HoldsEveryKeywordOnce) {
     std::string text(keyword.text);
     EXPECT_TRUE(lines.count("kw_" + text + "=\"" + text + "\"")) << text;
   }
+}
+
+TEST(QilDictionaryTest, HoldsEveryKeyName) {
+  std::set<std::string> lines = DictionaryLines();
+  auto check = [&](const KeyNameRow& row) {
+    // One-character names are characters, which need no entry.
+    if (row.name.size() < 2) return;
+    std::string name(row.name);
+    EXPECT_TRUE(lines.count("key_name_" + name + "=\"" + name + "\"")) << name;
+  };
+  for (const KeyNameRow& row : kKeyNameFirstBlock) check(row);
+  for (const KeyNameRow& row : kKeyNameSecondBlock) check(row);
 }
 
 }  // namespace

@@ -96,6 +96,42 @@ TEST(MacFileTest, SectionStartsWidenWithTheirSignBit) {
   EXPECT_EQ(file.size(), kMacHeaderSize + 0x8000 + 8);
 }
 
+// A file that begins with the configuration image: the image takes the
+// header's place, its section table counts no publics, and the key tables,
+// texts and code follow it.
+TEST(MacFileTest, ConfigurationImageInPlaceOfTheHeader) {
+  ConfigArea image;
+  image.set_integer_slot(158, 4);
+  std::vector<uint8_t> key_tables(20, 0xAB);
+  const std::vector<uint8_t> code = {0x97};
+  MacFileParts parts;
+  parts.config_image = &image;
+  parts.entry_points = {0, -1, -1, 0x10};
+  parts.header_text = "hi";
+  parts.key_table_area = key_tables;
+  parts.publics = kNoPublics;
+  parts.code = code;
+  parts.prompt_keys_offset = 6;
+  std::vector<uint8_t> file = BuildMacFile(parts);
+  ASSERT_EQ(file.size(), 3997u + 2 + 20 + 1);
+  EXPECT_EQ(Hex(std::span(file).first(58)),
+            "ff ff 44 72 6f 6d 6b 90 30 01 "        // signature, version, origin 1
+            "00 00 00 00 ff ff ff ff ff ff ff ff "  // entry points
+            "10 00 00 00 "
+            "14 00 00 00 00 00 "   // key tables: 20 bytes at 0
+            "00 00 14 00 00 00 "   // publics: none, at 20
+            "01 00 14 00 00 00 "   // code: 1 byte at 20
+            "00 00 00 00 00 00 "   // the fourth entry stays 0
+            "ff ff ff ff "         // no "KeyAssignments" help topic
+            "06 00 00 00");        // "PromptKeys" at 6
+  // The settings are the image's; the text, key tables and code follow.
+  EXPECT_EQ(Hex(std::span(file).subspan(3611 + 2 * 158, 2)), "04 00");
+  EXPECT_EQ(Hex(std::span(file).subspan(3997, 3)), "68 69 ab");
+  EXPECT_EQ(file.back(), 0x97);
+  // The compiler's own image is left as it was.
+  EXPECT_EQ(image.origin(), 5);
+}
+
 TEST(MacFileListingTest, ShowsHeaderPublicsAndCode) {
   // One entry: 20 bytes follow its size word; offset 0, kind 1, eight
   // reserved bytes, the name's length and the name.

@@ -526,9 +526,10 @@ TEST_F(ParserTest, SizeofMenuReadsItsItemCount) {
   EXPECT_TRUE(Reported(2221, 1, 8, "'Choices' not yet declared")) << sc.AllDiagnostics();
 }
 
-TEST_F(ParserTest, ConstantKeynameIsNamedAtRunTime) {
-  EXPECT_EQ(CompileExpression("keyname(5)"), "a6 05 9f aa bf fe 9d fa 41");
-  EXPECT_FALSE(last.is_const);
+TEST_F(ParserTest, ConstantKeynameIsNamedAtCompileTime) {
+  // Key 5 has no name: LDLITSTR 3 "0x5".
+  EXPECT_EQ(CompileExpression("keyname(5)"), "ba 03 00 30 78 35");
+  EXPECT_TRUE(last.is_const);
 }
 
 }  // namespace

@@ -1,0 +1,14 @@
+// A readable account of a configuration image: its header fields and every
+// setting by the names of its variables, with the factory value beside a
+// changed one. Used by the disassembler tool.
+#pragma once
+
+#include <string>
+
+#include "config/config_area.h"
+
+namespace zu32 {
+
+std::string DescribeConfigArea(const ConfigArea& area);
+
+}  // namespace zu32

@@ -1,0 +1,77 @@
+#include "config/config_area_listing.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "output/mac_file.h"
+#include "output/mac_file_listing.h"
+
+namespace zu32 {
+namespace {
+
+bool Shows(const std::string& listing, const std::string& line) {
+  return listing.find(line + "\n") != std::string::npos;
+}
+
+TEST(ConfigAreaListingTest, EverySlotByItsVariables) {
+  ConfigArea area;
+  area.set_integer_slot(158, 4);
+  area.set_integer_slot(73, 2);
+  area.set_string_slot(14, "c:\\keys\\");
+  const std::string listing = DescribeConfigArea(area);
+  EXPECT_TRUE(Shows(listing, "configuration image: version 12432, origin 5")) << listing;
+  EXPECT_TRUE(Shows(listing, "entry MainMenu: -1")) << listing;
+  EXPECT_TRUE(Shows(listing, "integer 158 TabWidth = 4 (factory 8)")) << listing;
+  EXPECT_TRUE(Shows(listing, "integer 152 Insert = 1")) << listing;
+  EXPECT_TRUE(
+      Shows(listing, "integer 19 HelpReplaceAttr HelpSubTopicAttr HelpTextAttr HelpTopicAttr = 23"))
+      << listing;
+  EXPECT_TRUE(Shows(listing, "integer 24 (none) = 0")) << listing;
+  EXPECT_TRUE(Shows(listing, "integer 73 StartupVideoMode (high half) = 2 (factory 0)")) << listing;
+  EXPECT_TRUE(Shows(listing, "integer 74 StartupVideoMode (low half) = 0")) << listing;
+  EXPECT_TRUE(Shows(listing, "string 0 HelpFile = \"olmhelp\"")) << listing;
+  EXPECT_TRUE(Shows(listing, "string 14 KbdPath = \"c:\\\\keys\\\\\" (factory \"\")")) << listing;
+  EXPECT_TRUE(Shows(listing, "string 17 WordSet = {0-9 A-Z _ a-z}")) << listing;
+}
+
+TEST(ConfigAreaListingTest, FileThatBeginsWithTheImageShowsItsCode) {
+  ConfigArea image;
+  const std::vector<uint8_t> code = {0xA5, 0x97};
+  const std::vector<uint8_t> publics = {0x04, 0x00, 0x00, 0x00};
+  MacFileParts parts;
+  parts.config_image = &image;
+  parts.entry_points = {0, -1, -1, -1};
+  parts.header_text = "abc";
+  parts.publics = publics;
+  parts.code = code;
+  const std::string listing = DescribeMacFile(BuildMacFile(parts));
+  EXPECT_TRUE(Shows(listing, "configuration image: version 12432, origin 1")) << listing;
+  EXPECT_TRUE(Shows(listing, "section code: size 2, start 0")) << listing;
+  EXPECT_TRUE(Shows(listing, "texts: 3 bytes")) << listing;
+  EXPECT_NE(listing.find("LDONE"), std::string::npos) << listing;
+  EXPECT_EQ(listing.find("after the code"), std::string::npos) << listing;
+}
+
+// The texts are found as what lies between the image and the sections, so
+// the debugger information behind the code must not count as text.
+TEST(ConfigAreaListingTest, DebuggerInformationIsNotText) {
+  ConfigArea image;
+  const std::vector<uint8_t> code = {0x97};
+  MacFileParts parts;
+  parts.config_image = &image;
+  parts.header_text = "abc";
+  parts.code = code;
+  std::vector<uint8_t> file = BuildMacFile(parts);
+  file.insert(file.end(), kMacSignature.begin(), kMacSignature.end());
+  file.push_back(4);  // the kind of the debugger information
+  file.resize(file.size() + 40, 0);
+  const std::string listing = DescribeMacFile(file);
+  EXPECT_TRUE(Shows(listing, "texts: 3 bytes")) << listing;
+  EXPECT_TRUE(Shows(listing, "code: 1 bytes")) << listing;
+  EXPECT_NE(listing.find("debugger information"), std::string::npos) << listing;
+}
+
+}  // namespace
+}  // namespace zu32

@@ -1,0 +1,4 @@
+cmdmap Broken
+  colour = Up()
+  [Down] Up()
+end

@@ -1,0 +1,4 @@
+integer Count
+proc Bump()
+  Count = 2
+end

@@ -1,0 +1,7 @@
+forward keydef Missing
+keydef Unused
+end
+
+proc Main()
+  Enable(Missing)
+end
