@@ -102,6 +102,17 @@ TEST_P(ReplaceMarkedFileTest, WriteModeReplacesTheFileAndKeepsItsMarks) {
   EXPECT_EQ(AttributesOf("out.mac") & GetParam(), GetParam());
 }
 
+TEST_P(ReplaceMarkedFileTest, ReplaceKeepsTheMarksOfTheReplacedFile) {
+  WriteFile("out.mac", "old content");
+  Mark("out.mac", GetParam());
+  WriteFile("out.tmp", "new");
+  ASSERT_TRUE(platform_.Replace(PathOf("out.tmp"), PathOf("out.mac")))
+      << "error " << platform_.LastError();
+  EXPECT_EQ(ReadFile("out.mac"), "new");
+  EXPECT_EQ(AttributesOf("out.mac") & GetParam(), GetParam());
+  EXPECT_FALSE(fs::exists(dir_ / "out.tmp"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Marks, ReplaceMarkedFileTest,
                          testing::Values(FILE_ATTRIBUTE_HIDDEN, FILE_ATTRIBUTE_SYSTEM,
                                          FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
