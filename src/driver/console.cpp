@@ -37,7 +37,11 @@ std::string BuildTag() {
 #if defined(__clang__)
   return "clang++ " + std::to_string(__clang_major__) + "." + std::to_string(__clang_minor__);
 #elif defined(__GNUC__)
-  return "g++ " + std::to_string(__GNUC__) + "." + std::to_string(__GNUC_MINOR__);
+  // The full version text, not the number macros: a compiler built as "12"
+  // (the MinGW packages' "12-posix") sets its minor number to 0 and would
+  // be shown as a release that it is not.
+  std::string_view version = __VERSION__;
+  return "g++ " + std::string(version.substr(0, version.find_first_not_of("0123456789.")));
 #elif defined(_MSC_VER)
   return "MSVC " + std::to_string(_MSC_VER / 100) + "." + std::to_string(_MSC_VER % 100);
 #else

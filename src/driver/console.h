@@ -47,7 +47,7 @@ class Console {
   bool banner_handled_ = false;
 };
 
-// The compiler's build tag shown in the banner, e.g. "g++ 12.2".
+// The compiler's build tag shown in the banner, e.g. "g++ 12.2.0".
 std::string BuildTag();
 std::string BannerText();
 extern const char kUsageText[];

@@ -226,7 +226,7 @@ int FileTable::WriteBytes(size_t count, const void* data, int slot) {
   }
   if (count == 0) return 1;
   Slot& record = slots_[static_cast<size_t>(slot)];
-  long written = platform().Write(record.handle, data, count);
+  int64_t written = platform().Write(record.handle, data, count);
   if (written < 0) {
     record.damaged = true;
     ReportFileError("Error writing file '%s'", record.name, 308);
@@ -240,13 +240,13 @@ int FileTable::WriteBytes(size_t count, const void* data, int slot) {
   return 1;
 }
 
-long FileTable::ReadBytes(size_t count, void* buffer, int slot) {
+int64_t FileTable::ReadBytes(size_t count, void* buffer, int slot) {
   if (slot == -1) {
     compilation_.diagnostics.ReportInternal("Invalid file handle");
     return -1;
   }
   const Slot& record = slots_[static_cast<size_t>(slot)];
-  long got = platform().Read(record.handle, buffer, count);
+  int64_t got = platform().Read(record.handle, buffer, count);
   if (got < 0) {
     ReportFileError("Error reading file '%s'", record.name, 309);
     return -1;
@@ -254,7 +254,7 @@ long FileTable::ReadBytes(size_t count, void* buffer, int slot) {
   return got;
 }
 
-long FileTable::ReadQuietly(size_t count, void* buffer, int slot) {
+int64_t FileTable::ReadQuietly(size_t count, void* buffer, int slot) {
   if (slot < 0 || !slots_[static_cast<size_t>(slot)].open) return -1;
   return platform().Read(slots_[static_cast<size_t>(slot)].handle, buffer, count);
 }

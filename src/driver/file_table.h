@@ -69,10 +69,10 @@ class FileTable {
   int WriteText(std::string_view text, int slot) {
     return WriteBytes(text.size(), text.data(), slot);
   }
-  long ReadBytes(size_t count, void* buffer, int slot);
+  int64_t ReadBytes(size_t count, void* buffer, int slot);
   // Reads without reporting a failure (-1); the source reader takes a read
   // error as the end of the file.
-  long ReadQuietly(size_t count, void* buffer, int slot);
+  int64_t ReadQuietly(size_t count, void* buffer, int slot);
   // Origin 0 from the start, 2 from the end; the new position or 0.
   int64_t SeekFile(int origin, int64_t offset, int slot);
   int RenameFile(const std::string& new_name, const std::string& old_name);

@@ -11,6 +11,8 @@ int main(int argc, char** argv) {
   // stop the compile halfway: its outputs and exit path still run.
   zu32::IgnoreClosedConsole();
   std::vector<std::string> args(argv, argv + argc);
+  // Children are started by the program path of this process.
+  if (!args.empty()) args[0] = zu32::OwnProgramPath(args[0]);
   int code = zu32::RunCompiler(args, std::cin, std::cout, zu32::HostPlatform());
   std::cout.flush();
   return code;

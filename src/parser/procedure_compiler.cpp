@@ -563,13 +563,13 @@ void ProcedureCompiler::LoadBinaryFile(const std::string& name) {
   size_t room = static_cast<size_t>(code.capacity() - code.code_size());
   // One byte more than fits tells a file that is too long.
   std::string bytes(room + 1, '\0');
-  long count = files.ReadBytes(bytes.size(), bytes.data(), slot);
+  int64_t count = files.ReadBytes(bytes.size(), bytes.data(), slot);
   files.CloseFile(slot);
   files.set_top_slot(top_before);
   if (count < 0) count = 0;
   if (static_cast<size_t>(count) > room) {
     code.ReportTooLong();
-    count = static_cast<long>(room);
+    count = static_cast<int64_t>(room);
   }
   code.EmitBytes(std::string_view(bytes.data(), static_cast<size_t>(count)));
 }

@@ -53,9 +53,9 @@ class Platform {
   // Files; every byte is transferred unchanged.
   virtual Handle Open(const std::string& path, OpenMode mode) = 0;
   // Returns the number of bytes read (0 at the end) or -1 on error.
-  virtual long Read(Handle handle, void* buffer, size_t count) = 0;
+  virtual int64_t Read(Handle handle, void* buffer, size_t count) = 0;
   // Returns the number of bytes written or -1 on error.
-  virtual long Write(Handle handle, const void* data, size_t count) = 0;
+  virtual int64_t Write(Handle handle, const void* data, size_t count) = 0;
   // Returns the new position or -1 on error.
   virtual int64_t Seek(Handle handle, int64_t offset, SeekOrigin origin) = 0;
   virtual bool Close(Handle handle) = 0;
@@ -110,6 +110,12 @@ class Platform {
 
 // The implementation for the host this program was built on.
 Platform& HostPlatform();
+
+// The program to start as this process's child: on Win32 the file the
+// process was loaded from (a search for `invoked_as`, its argv[0], would
+// look in the current directory first); on POSIX `invoked_as` itself, which
+// the search path finds as the shell did.
+std::string OwnProgramPath(const std::string& invoked_as);
 
 // A console whose reader has gone (a closed pipe) makes writes fail instead
 // of ending the process, so that the run still reaches its normal end.

@@ -86,7 +86,7 @@ int SourceReader::RefillBuffer() {
   buffer[0] = state_.fill_end != nullptr ? state_.fill_end[-1] : 0;
   int slot = compilation_.files.top_slot();
   // A read error counts as the end of the file, without a message.
-  long got = compilation_.files.ReadQuietly(SourceState::kFillSize, buffer.data() + 1, slot);
+  int64_t got = compilation_.files.ReadQuietly(SourceState::kFillSize, buffer.data() + 1, slot);
   if (got < 0) got = 0;
   if (got < SourceState::kFillSize) state_.exhausted = true;
   if (got == 0) return -1;

@@ -151,6 +151,20 @@ TEST(ConsoleTest, BannerComesOnceBeforeTheFirstOutputUnlessQuiet) {
   EXPECT_NE(BannerText().find(") 2026 Feb 28 (12432)"), std::string::npos);
 }
 
+#if defined(__GNUC__) && !defined(__clang__)
+// A compiler that reports only its major number (MinGW's "12-posix") must
+// not be shown with an invented minor one.
+TEST(ConsoleTest, BuildTagShowsTheCompilersOwnVersionText) {
+  const std::string version = __VERSION__;
+  const std::string tag = BuildTag();
+  ASSERT_EQ(tag.rfind("g++ ", 0), 0u);
+  const std::string shown = tag.substr(4);
+  EXPECT_FALSE(shown.empty());
+  EXPECT_EQ(version.rfind(shown, 0), 0u) << tag << " for " << version;
+  EXPECT_EQ(shown.find_first_not_of("0123456789."), std::string::npos) << tag;
+}
+#endif
+
 struct AnswerCase {
   const char* input;
   int maximum;

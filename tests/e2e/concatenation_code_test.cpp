@@ -82,6 +82,7 @@ class ConcatenationCodeTest : public testing::TestWithParam<CodeCase> {
     console_ = out.str();
     std::ifstream mac(directory / "case.mac", std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(mac)), std::istreambuf_iterator<char>());
+    mac.close();  // Windows removes no open file
     fs::remove_all(directory);
     return CodeSection(bytes);
   }

@@ -15,6 +15,7 @@
 #include "driver/driver.h"
 #include "output/mac_file_listing.h"
 #include "platform/platform.h"
+#include "test_support/host_expectations.h"
 #include "test_support/memory_platform.h"
 
 namespace zu32 {
@@ -22,7 +23,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path CasesRoot() { return fs::path(ZU32_TEST_DIR) / "e2e" / "cases"; }
+// Absolute, drive included where the host has drives: relative paths are
+// taken from it, and a rooted path without a drive cannot be made canonical.
+fs::path CasesRoot() { return fs::absolute(fs::path(ZU32_TEST_DIR) / "e2e" / "cases"); }
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -169,6 +172,11 @@ class CaseHost {
   std::string Contents(const std::string& name) {
     return memory_ ? memory_->FileContents(name) : ReadFile(directory_->path() / name);
   }
+  // The expected console text, written the POSIX way, as this host shows
+  // it; the in-memory host is the same everywhere.
+  std::string ExpectedConsole(const std::string& text) {
+    return memory_ ? text : testing_support::HostPaths(text, "<dir>");
+  }
   std::vector<std::string> AllFiles() {
     if (memory_) return memory_->FilePaths();
     std::vector<std::string> names;
@@ -219,7 +227,7 @@ TEST_P(EndToEndTest, MatchesConsoleExitCodeAndFiles) {
   for (const std::string& directory : run.Directories()) {
     console = ReplaceAll(console, directory, "<dir>");
   }
-  EXPECT_EQ(console, ReadFile(source / "expected_stdout"));
+  EXPECT_EQ(console, run.ExpectedConsole(ReadFile(source / "expected_stdout")));
   EXPECT_EQ(code, std::stoi(ReadFile(source / "expected_exit")));
 
   if (fs::exists(source / "expected_files")) {

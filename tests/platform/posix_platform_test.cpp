@@ -54,7 +54,7 @@ class PosixPlatformTest : public testing::Test {
   std::string ReadAll(Platform::Handle handle) {
     std::string bytes;
     char chunk[7];
-    long got;
+    int64_t got;
     while ((got = platform_.Read(handle, chunk, sizeof chunk)) > 0) bytes.append(chunk, got);
     EXPECT_EQ(got, 0);
     return bytes;
@@ -70,7 +70,7 @@ TEST_F(PosixPlatformTest, WritesAndReadsBytesUnchanged) {
   Platform::Handle out = platform_.Open(PathOf("bytes"), OpenMode::kWrite);
   ASSERT_NE(out, Platform::kNoHandle);
   EXPECT_EQ(platform_.Write(out, kAwkwardBytes.data(), kAwkwardBytes.size()),
-            static_cast<long>(kAwkwardBytes.size()));
+            static_cast<int64_t>(kAwkwardBytes.size()));
   EXPECT_TRUE(platform_.Close(out));
   EXPECT_EQ(ReadFile("bytes"), kAwkwardBytes);
 
@@ -130,7 +130,7 @@ TEST_P(WriteModeTest, LeavesExactlyWhatWasWritten) {
       ASSERT_EQ(platform_.Seek(out, step.seek_to, SeekOrigin::kStart), step.seek_to);
     }
     ASSERT_EQ(platform_.Write(out, step.bytes.data(), step.bytes.size()),
-              static_cast<long>(step.bytes.size()));
+              static_cast<int64_t>(step.bytes.size()));
   }
   EXPECT_TRUE(platform_.Close(out));
   EXPECT_EQ(ReadFile("out"), test.expected);

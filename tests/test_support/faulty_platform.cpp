@@ -30,12 +30,12 @@ Platform::Handle FaultyPlatform::Open(const std::string& path, OpenMode mode) {
   return inner_.Open(path, mode);
 }
 
-long FaultyPlatform::Read(Handle handle, void* buffer, size_t count) {
+int64_t FaultyPlatform::Read(Handle handle, void* buffer, size_t count) {
   injected_last_ = false;
   return inner_.Read(handle, buffer, count);
 }
 
-long FaultyPlatform::Write(Handle handle, const void* data, size_t count) {
+int64_t FaultyPlatform::Write(Handle handle, const void* data, size_t count) {
   if (CountAndCheck(HostCall::kWrite) && Inject()) return -1;
   if (Contains(short_writes_, calls_[Index(HostCall::kWrite)])) {
     Inject();

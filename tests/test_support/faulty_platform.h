@@ -43,8 +43,8 @@ class FaultyPlatform : public Platform {
   int injected_count() const { return injected_count_; }
 
   Handle Open(const std::string& path, OpenMode mode) override;
-  long Read(Handle handle, void* buffer, size_t count) override;
-  long Write(Handle handle, const void* data, size_t count) override;
+  int64_t Read(Handle handle, void* buffer, size_t count) override;
+  int64_t Write(Handle handle, const void* data, size_t count) override;
   int64_t Seek(Handle handle, int64_t offset, SeekOrigin origin) override;
   bool Close(Handle handle) override;
   bool Remove(const std::string& path) override;

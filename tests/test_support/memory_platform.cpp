@@ -94,7 +94,7 @@ Platform::Handle MemoryPlatform::Open(const std::string& path, OpenMode mode) {
   return handle;
 }
 
-long MemoryPlatform::Read(Handle handle, void* buffer, size_t count) {
+int64_t MemoryPlatform::Read(Handle handle, void* buffer, size_t count) {
   auto it = open_.find(handle);
   if (it == open_.end()) return -1;
   const std::string& contents = files_[it->second.path].contents;
@@ -102,17 +102,17 @@ long MemoryPlatform::Read(Handle handle, void* buffer, size_t count) {
   size_t n = std::min(count, available);
   if (n) std::memcpy(buffer, contents.data() + it->second.position, n);
   it->second.position += n;
-  return static_cast<long>(n);
+  return static_cast<int64_t>(n);
 }
 
-long MemoryPlatform::Write(Handle handle, const void* data, size_t count) {
+int64_t MemoryPlatform::Write(Handle handle, const void* data, size_t count) {
   auto it = open_.find(handle);
   if (it == open_.end() || !it->second.writable) return -1;
   std::string& contents = files_[it->second.path].contents;
   if (contents.size() < it->second.position + count) contents.resize(it->second.position + count);
   std::memcpy(contents.data() + it->second.position, data, count);
   it->second.position += count;
-  return static_cast<long>(count);
+  return static_cast<int64_t>(count);
 }
 
 int64_t MemoryPlatform::Seek(Handle handle, int64_t offset, SeekOrigin origin) {

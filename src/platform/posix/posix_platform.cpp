@@ -123,31 +123,31 @@ class PosixPlatform final : public Platform {
 
   // Reads until `count` bytes or the end, so that a short count always
   // means the end of the file.
-  long Read(Handle handle, void* buffer, size_t count) override {
+  int64_t Read(Handle handle, void* buffer, size_t count) override {
     size_t done = 0;
     while (done < count) {
       ssize_t got = ::read(handle, static_cast<char*>(buffer) + done, count - done);
       if (got < 0 && errno == EINTR) continue;
-      if (got < 0) return Fail(-1L);
+      if (got < 0) return Fail(int64_t{-1});
       if (got == 0) break;
       done += static_cast<size_t>(got);
     }
-    return static_cast<long>(done);
+    return static_cast<int64_t>(done);
   }
 
   // A short count (the disk filled up) is returned as such; an error before
   // anything was written gives -1.
-  long Write(Handle handle, const void* data, size_t count) override {
+  int64_t Write(Handle handle, const void* data, size_t count) override {
     size_t done = 0;
     while (done < count) {
       ssize_t put = ::write(handle, static_cast<const char*>(data) + done, count - done);
       if (put < 0 && errno == EINTR) continue;
-      if (put < 0 && done == 0) return Fail(-1L);
+      if (put < 0 && done == 0) return Fail(int64_t{-1});
       if (put < 0) last_error_ = errno;
       if (put <= 0) break;
       done += static_cast<size_t>(put);
     }
-    return static_cast<long>(done);
+    return static_cast<int64_t>(done);
   }
 
   int64_t Seek(Handle handle, int64_t offset, SeekOrigin origin) override {
@@ -365,6 +365,8 @@ Platform& HostPlatform() {
   static PosixPlatform platform;
   return platform;
 }
+
+std::string OwnProgramPath(const std::string& invoked_as) { return invoked_as; }
 
 void IgnoreClosedConsole() { ::signal(SIGPIPE, SIG_IGN); }
 

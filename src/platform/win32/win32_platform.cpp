@@ -1,6 +1,7 @@
 // The host layer for Windows. The handles it gives out are indexes into a
 // small table of system handles, so the interface keeps its plain int.
 #include "platform/platform.h"
+#include "platform/windows_command_line.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -47,15 +48,19 @@ std::string StripEnclosingQuotes(const std::string& text) {
   return text;
 }
 
-// The caller has already quoted the arguments that need it.
 std::string CommandLineOf(const std::string& path, const std::vector<std::string>& args) {
-  if (args.empty()) return '"' + path + '"';
-  std::string line;
-  for (const std::string& arg : args) {
-    if (!line.empty()) line.push_back(' ');
-    line += arg;
-  }
-  return line;
+  if (args.empty()) return WindowsCommandLine(path, {});
+  return WindowsCommandLine(args.front(), std::vector<std::string>(args.begin() + 1, args.end()));
+}
+
+// Replacing a hidden or system file fails unless the new one is created
+// with the same marks; the replacement keeps them, as a file overwritten on
+// POSIX keeps its mode.
+DWORD AttributesForReplacing(const std::string& path) {
+  DWORD existing = GetFileAttributesA(path.c_str());
+  if (existing == INVALID_FILE_ATTRIBUTES) return FILE_ATTRIBUTE_NORMAL;
+  DWORD kept = existing & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+  return kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL;
 }
 
 class Win32Platform final : public Platform {
@@ -66,10 +71,14 @@ class Win32Platform final : public Platform {
     DWORD access = GENERIC_READ;
     DWORD disposition = OPEN_EXISTING;
     if (mode != OpenMode::kRead) access |= GENERIC_WRITE;
-    if (mode == OpenMode::kWrite) disposition = CREATE_ALWAYS;
+    DWORD attributes = FILE_ATTRIBUTE_NORMAL;
+    if (mode == OpenMode::kWrite) {
+      disposition = CREATE_ALWAYS;
+      attributes = AttributesForReplacing(path);
+    }
     if (mode == OpenMode::kCreateNew) disposition = CREATE_NEW;
-    HANDLE file = CreateFileA(path.c_str(), access, kShareAll, nullptr, disposition,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CreateFileA(path.c_str(), access, kShareAll, nullptr, disposition, attributes,
+                              nullptr);
     if (file == INVALID_HANDLE_VALUE) return Fail(kNoHandle);
     // A pipe or a device (CON, NUL, a named pipe) is no file to compile.
     if (GetFileType(file) != FILE_TYPE_DISK) {
@@ -82,7 +91,7 @@ class Win32Platform final : public Platform {
 
   // Reads until `count` bytes or the end, so that a short count always
   // means the end of the file.
-  long Read(Handle handle, void* buffer, size_t count) override {
+  int64_t Read(Handle handle, void* buffer, size_t count) override {
     HANDLE file = Lookup(handle);
     if (file == nullptr) return -1;
     size_t done = 0;
@@ -90,17 +99,17 @@ class Win32Platform final : public Platform {
       DWORD chunk = static_cast<DWORD>(std::min(count - done, kLargestTransfer));
       DWORD got = 0;
       if (!ReadFile(file, static_cast<char*>(buffer) + done, chunk, &got, nullptr)) {
-        return Fail(-1L);
+        return Fail(int64_t{-1});
       }
       if (got == 0) break;
       done += got;
     }
-    return static_cast<long>(done);
+    return static_cast<int64_t>(done);
   }
 
   // A short count (the disk filled up) is returned as such; an error before
   // anything was written gives -1.
-  long Write(Handle handle, const void* data, size_t count) override {
+  int64_t Write(Handle handle, const void* data, size_t count) override {
     HANDLE file = Lookup(handle);
     if (file == nullptr) return -1;
     size_t done = 0;
@@ -108,14 +117,14 @@ class Win32Platform final : public Platform {
       DWORD chunk = static_cast<DWORD>(std::min(count - done, kLargestTransfer));
       DWORD put = 0;
       if (!WriteFile(file, static_cast<const char*>(data) + done, chunk, &put, nullptr)) {
-        if (done == 0) return Fail(-1L);
+        if (done == 0) return Fail(int64_t{-1});
         last_error_ = static_cast<int>(GetLastError());
         break;
       }
       if (put == 0) break;
       done += put;
     }
-    return static_cast<long>(done);
+    return static_cast<int64_t>(done);
   }
 
   int64_t Seek(Handle handle, int64_t offset, SeekOrigin origin) override {
@@ -145,7 +154,13 @@ class Win32Platform final : public Platform {
     return MoveFileA(from.c_str(), to.c_str()) != 0 || Fail(false);
   }
 
+  // The new file takes the hidden and system marks of the one it replaces.
   bool Replace(const std::string& from, const std::string& to) override {
+    DWORD marks = AttributesForReplacing(to);
+    DWORD own = GetFileAttributesA(from.c_str());
+    if (marks != FILE_ATTRIBUTE_NORMAL && own != INVALID_FILE_ATTRIBUTES) {
+      SetFileAttributesA(from.c_str(), (own & ~FILE_ATTRIBUTE_NORMAL) | marks);
+    }
     return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0 || Fail(false);
   }
 
@@ -336,6 +351,20 @@ class Win32Platform final : public Platform {
 Platform& HostPlatform() {
   static Win32Platform platform;
   return platform;
+}
+
+std::string OwnProgramPath(const std::string& invoked_as) {
+  std::string path(MAX_PATH, '\0');
+  for (;;) {
+    DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return invoked_as;
+    // A full buffer means the name was cut.
+    if (length < path.size()) {
+      path.resize(length);
+      return path;
+    }
+    path.resize(path.size() * 2);
+  }
 }
 
 // Windows has no signal for a closed pipe: the write fails by itself.
