@@ -57,7 +57,8 @@ class FaultyPlatform : public Platform {
     return inner_.GetEnvironment(name);
   }
   int ProcessId() override { return inner_.ProcessId(); }
-  int RunChild(const std::string& program, const std::vector<std::string>& args) override;
+  std::optional<int> RunChild(const std::string& program,
+                              const std::vector<std::string>& args) override;
   bool StdoutIsTerminal() override { return inner_.StdoutIsTerminal(); }
 
  private:
