@@ -7,7 +7,8 @@ a child process per source, -j (every core) and -j1, side by side.
 The three ways take turns run by run, so that the machine's changing load
 falls on all alike; each row gives the median and the best wall time, the
 ratio of the child-process median to its own, and the peak memory of the
-zu32 process that was started (with child processes: the parent's only).
+zu32 process that was started (with child processes: the parent's only;
+the Debian package time measures it).
 """
 
 import argparse
@@ -19,6 +20,8 @@ import sys
 import tempfile
 import time
 
+from measure import peak_memory
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 # gen_qil.py turns this code size into five procedures: about 200 lines.
 CODE_BYTES = 2000
@@ -29,9 +32,9 @@ def run(zu32, args):
         start = time.perf_counter()
         pid = os.posix_spawn(zu32, [zu32] + args, os.environ,
                              file_actions=[(os.POSIX_SPAWN_DUP2, null.fileno(), 1)])
-        _, status, usage = os.wait4(pid, 0)
+        _, status = os.waitpid(pid, 0)
         elapsed = time.perf_counter() - start
-    return elapsed, usage.ru_maxrss, os.waitstatus_to_exitcode(status)
+    return elapsed, os.waitstatus_to_exitcode(status)
 
 
 def main():
@@ -56,14 +59,13 @@ def main():
         pattern = os.path.join(directory, "*.s")
         ways = [("child processes", [pattern]), ("-j", ["-j", pattern]), ("-j1", ["-j1", pattern])]
         times = {name: [] for name, _ in ways}
-        memory = {name: 0 for name, _ in ways}
         for _ in range(options.runs):
             for name, args in ways:
-                elapsed, peak, code = run(zu32, args)
+                elapsed, code = run(zu32, args)
                 if code != 0:
                     sys.exit(f"{name}: exit code {code}")
                 times[name].append(elapsed)
-                memory[name] = max(memory[name], peak)
+        memory = {name: peak_memory([zu32] + args, directory) for name, args in ways}
         base = statistics.median(times["child processes"])
         print(f"{options.sources} sources of {lines} lines, {options.runs} runs each, "
               f"{os.cpu_count()} cores, load average {os.getloadavg()[0]:.1f}")
