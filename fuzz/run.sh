@@ -29,6 +29,17 @@ for source in "$root"/examples/*.s "$root"/tests/e2e/cases/**/*.s; do
   done
   n=$((n + 1))
 done
+# The source reader fills a 4096-byte buffer; the examples and cases are all
+# shorter, and the fuzzer's own inputs grow too slowly to get past it, so
+# generated programs of about 4, 9 and 36 KB are seeded as well.
+for size in 2048 4096 16384; do
+  python3 "$root/bench/gen_qil.py" "$size" "$seeds/generated-$size.s" >/dev/null
+  for switches in 0 1 2 3; do
+    { printf "\\x0$switches"; cat "$seeds/generated-$size.s"; } >"$seeds/$n-$switches.s"
+  done
+  rm "$seeds/generated-$size.s"
+  n=$((n + 1))
+done
 echo "seeded $n sources"
 
 exec "$binary" -dict="$root/fuzz/qil.dict" -timeout=10 \

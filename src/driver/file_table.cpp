@@ -1,5 +1,8 @@
 #include "driver/file_table.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "driver/compilation.h"
 #include "driver/exit_request.h"
 #include "driver/format_message.h"
@@ -27,7 +30,7 @@ int FileTable::ReportFileError(const char* format, const std::string& name, int 
   return compilation_.diagnostics.ReportPlain(FormatMessage(format, {name}), code);
 }
 
-int FileTable::OpenSlot(char mode, const std::string& path, const SourcePosition* at) {
+int FileTable::TakeSlot(const SourcePosition* at) {
   if (top_slot_ >= kSlotCount - 1) {
     const char* text = "Too many files open";
     if (at != nullptr) {
@@ -38,14 +41,26 @@ int FileTable::OpenSlot(char mode, const std::string& path, const SourcePosition
     return -1;
   }
   int slot = ++top_slot_;
+  slots_[static_cast<size_t>(slot)] = Slot{};
+  return slot;
+}
+
+int FileTable::OpenSlot(char mode, const std::string& path, const SourcePosition* at) {
+  int slot = TakeSlot(at);
+  if (slot == -1) return -1;
   Slot& record = slots_[static_cast<size_t>(slot)];
-  record = Slot{};
   // A name the slot cannot hold is treated as a file that cannot be opened.
   if (path.size() > kMaxNameLength) return -1;
   record.handle = platform().Open(path, ModeOf(mode));
   if (record.handle == Platform::kNoHandle) return -1;
   record.name = path;
   record.open = true;
+  if (mode == 'r') {
+    std::optional<FileId> id = platform().Identify(record.handle);
+    if (id && std::find(inputs_.begin(), inputs_.end(), *id) == inputs_.end()) {
+      inputs_.push_back(*id);
+    }
+  }
   return slot;
 }
 
@@ -68,11 +83,53 @@ int FileTable::OpenFileAt(int column, int line, int file_index, char mode,
   return slot;
 }
 
-int FileTable::CreateOutputFile(char mode, const std::string& path) {
-  bool full = top_slot_ >= kSlotCount - 1;
-  int slot = OpenSlot(mode, path);
-  if (slot == -1 && !full) ReportFileError("Error creating file '%s'", path, 306);
+int FileTable::CreateOutputFile(char /*mode*/, const std::string& path) {
+  int slot = TakeSlot(nullptr);
+  if (slot == -1) return -1;
+  Slot& record = slots_[static_cast<size_t>(slot)];
+  // Refused before anything is created: a directory would only fail at the
+  // end, and an input would be lost.
+  if (path.size() <= kMaxNameLength && !platform().IsDirectory(path) && !IsInput(path)) {
+    record.handle = CreateTemporary(path, record.temporary);
+  }
+  if (record.handle == Platform::kNoHandle) {
+    record.temporary.clear();
+    ReportFileError("Error creating file '%s'", path, 306);
+    return -1;
+  }
+  record.name = path;
+  record.open = true;
+  record.delete_on_close = true;
   return slot;
+}
+
+// The process id keeps runs that write the same output apart; a few more
+// names get past what a killed run with a recycled id left behind.
+Platform::Handle FileTable::CreateTemporary(const std::string& path, std::string& temporary) {
+  constexpr int kNamesTried = 16;
+  std::string stem = path + ".zu32-" + std::to_string(platform().ProcessId());
+  for (int attempt = 0; attempt < kNamesTried; ++attempt) {
+    temporary = stem + (attempt == 0 ? "" : "-" + std::to_string(attempt)) + ".tmp";
+    Platform::Handle handle = platform().Open(temporary, OpenMode::kCreateNew);
+    if (handle != Platform::kNoHandle || !platform().Identify(temporary)) return handle;
+  }
+  return Platform::kNoHandle;
+}
+
+int FileTable::WriteOutputFile(const std::string& path, std::span<const uint8_t> bytes) {
+  int slot = CreateOutputFile('w', path);
+  if (slot == -1) return 0;
+  if (!WriteBytes(bytes.size(), bytes.data(), slot)) {
+    CloseFile(slot);
+    return 0;
+  }
+  return CloseFinishedFile(slot);
+}
+
+bool FileTable::IsInput(const std::string& path) {
+  if (inputs_.empty()) return false;
+  std::optional<FileId> id = platform().Identify(path);
+  return id && std::find(inputs_.begin(), inputs_.end(), *id) != inputs_.end();
 }
 
 int FileTable::CreateMapFile(const std::string& path) {
@@ -101,20 +158,63 @@ int FileTable::CloseSlot(int slot, bool keep_when_closed) {
   record.open = false;
   bool closed = platform().Close(record.handle);
   record.handle = Platform::kNoHandle;
+  if (keep_when_closed) record.delete_on_close = false;
   if (!closed) {
-    // The report may end the run before the mark is looked at, and a file
-    // whose close failed may have lost bytes: unfinished output goes now.
-    if (record.delete_on_close) platform().Remove(record.name);
+    // The report may end the run before the slot is looked at again, and a
+    // file whose close failed may have lost bytes: unfinished output goes now.
+    if (!record.temporary.empty()) {
+      platform().Remove(record.temporary);
+      record.temporary.clear();
+    } else if (record.delete_on_close) {
+      platform().Remove(record.name);
+    }
     record.delete_on_close = false;
     ReportFileError("Error closing file '%s'", record.name, 307);
     return 0;
   }
-  if (keep_when_closed) record.delete_on_close = false;
+  if (!record.temporary.empty()) {
+    if (record.delete_on_close) return DiscardTemporary(record);
+    return FinishOutput(slot);
+  }
   if (record.delete_on_close && !platform().Remove(record.name)) {
     record.delete_on_close = false;
     if (!EraseFile(record.name)) return 0;
   }
   return 1;
+}
+
+int FileTable::FinishOutput(int slot) {
+  Slot& record = slots_[static_cast<size_t>(slot)];
+  if (record.damaged) {
+    DiscardTemporary(record);
+    return 0;
+  }
+  // An input may have been read after the output was created (an include
+  // named like the map file).
+  if (IsInput(record.name)) {
+    DiscardTemporary(record);
+    ReportFileError("Error creating file '%s'", record.name, 306);
+    return 0;
+  }
+  std::string temporary = std::move(record.temporary);
+  record.temporary.clear();
+  if (platform().Replace(temporary, record.name)) {
+    record.finished = true;
+    return 1;
+  }
+  platform().Remove(temporary);
+  compilation_.diagnostics.ReportPlain(
+      FormatMessage("Error renaming '%s' to '%s'", {temporary, record.name}), 311);
+  return 0;
+}
+
+// A removal that fails is tried once more, and reported then.
+int FileTable::DiscardTemporary(Slot& record) {
+  std::string temporary = std::move(record.temporary);
+  record.temporary.clear();
+  record.delete_on_close = false;
+  if (platform().Remove(temporary)) return 1;
+  return EraseFile(temporary);
 }
 
 int FileTable::WriteBytes(size_t count, const void* data, int slot) {
@@ -123,13 +223,15 @@ int FileTable::WriteBytes(size_t count, const void* data, int slot) {
     return 0;
   }
   if (count == 0) return 1;
-  const Slot& record = slots_[static_cast<size_t>(slot)];
+  Slot& record = slots_[static_cast<size_t>(slot)];
   long written = platform().Write(record.handle, data, count);
   if (written < 0) {
+    record.damaged = true;
     ReportFileError("Error writing file '%s'", record.name, 308);
     return 0;
   }
   if (static_cast<size_t>(written) < count) {
+    record.damaged = true;
     compilation_.diagnostics.ReportPlain("Disk full", 314);
     return 0;
   }
@@ -160,10 +262,11 @@ int64_t FileTable::SeekFile(int origin, int64_t offset, int slot) {
     compilation_.diagnostics.ReportInternal("Invalid file handle");
     return 0;
   }
-  const Slot& record = slots_[static_cast<size_t>(slot)];
+  Slot& record = slots_[static_cast<size_t>(slot)];
   int64_t position =
       platform().Seek(record.handle, offset, origin == 2 ? SeekOrigin::kEnd : SeekOrigin::kStart);
   if (position < 0) {
+    record.damaged = true;
     ReportFileError("Seek error in file '%s'", record.name, 310);
     return 0;
   }
@@ -233,6 +336,15 @@ void FileTable::CloseAllAndExit() {
   throw ExitRequest{compilation_.diagnostics.max_severity()};
 }
 
+void FileTable::EraseStaleOutput(const std::string& path) {
+  // A source named like its own output (x.mac) is no stale output.
+  if (IsInput(path) || platform().Remove(path)) return;
+  // A read-only volume refuses to remove even a name that is not there:
+  // only a file that is there and stays is an error.
+  if (platform().IsMissingFileError(platform().LastError()) || !platform().Identify(path)) return;
+  ReportFileError("Error erasing file '%s'", path, 312);
+}
+
 void FileTable::CloseAll() {
   if (exiting_) return;
   exiting_ = true;
@@ -240,11 +352,12 @@ void FileTable::CloseAll() {
     if (slots_[static_cast<size_t>(slot)].open) CloseFile(slot);
   }
   const std::string& output_name = compilation_.names.output_name;
-  if (output_slot_ == -1 && source_slot_ != -1 && !compilation_.options.burn_in &&
+  // An output that was opened but not finished leaves its old file as
+  // stale as one never opened.
+  bool output_kept = output_slot_ != -1 && slots_[static_cast<size_t>(output_slot_)].finished;
+  if (!output_kept && source_slot_ != -1 && !compilation_.options.burn_in &&
       compilation_.diagnostics.max_severity() == 2 && !output_name.empty()) {
-    if (!platform().Remove(output_name) && !platform().IsMissingFileError(platform().LastError())) {
-      ReportFileError("Error erasing file '%s'", output_name, 312);
-    }
+    EraseStaleOutput(output_name);
   }
   compilation_.console.EndPendingLine();
   compilation_.console.Flush();

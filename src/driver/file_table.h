@@ -5,6 +5,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,12 +32,38 @@ class FileTable {
   int OpenSlot(char mode, const std::string& path, const SourcePosition* at = nullptr);
   int OpenFile(char mode, const std::string& path);
   int OpenFileAt(int column, int line, int file_index, char mode, const std::string& path);
+
+  // Output files appear under their names complete or not at all, so that
+  // a run ending at any moment (a fatal error, a failed write, a kill)
+  // leaves the old file or the whole new one:
+  //
+  //   int slot = files.CreateOutputFile('w', name);  // reports 306 itself
+  //   if (slot == -1) return;
+  //   files.WriteBytes(size, bytes, slot);           // seeks and patches too
+  //   files.CloseFinishedFile(slot);                 // now `name` is the new file
+  //
+  // CreateOutputFile writes to a temporary file beside `path`, named
+  // "<path>.zu32-<process id>.tmp", marked delete-on-close; messages name
+  // `path`. CloseFinishedFile moves it over `path` in one step. Closing it
+  // otherwise (CloseFile, the exit path) removes it and leaves `path` as it
+  // was, unless the mark was cleared first (SetDeleteOnClose(slot, false)):
+  // then any close finishes it, as the map is kept after errors. A file with
+  // a failed write or seek is never finished. An output naming a file this
+  // run has read (the source, an include, a binary file) is refused with
+  // "Error creating file" (306), at creation and again when finishing.
+  // Replacing a file needs nothing more: no work file, erase or rename. The
+  // burn-in reads the executable through an 'u' slot (not counted as an
+  // input) and writes its new content with CreateOutputFile on that name.
+  // `mode` is 'w'.
   int CreateOutputFile(char mode, const std::string& path);
+  // The whole of an output in one call: CreateOutputFile, WriteBytes,
+  // CloseFinishedFile. Returns 1 when `path` holds `bytes`.
+  int WriteOutputFile(const std::string& path, std::span<const uint8_t> bytes);
   // Creates the map file in slot 0, marked delete-on-close.
   int CreateMapFile(const std::string& path);
   int CloseFile(int slot);
-  // Closes a completely written output file and keeps it; should the close
-  // fail, the file is deleted like unfinished output.
+  // Closes a completely written output file and keeps it (returns 1); a
+  // close or an earlier write that failed leaves the old file instead.
   int CloseFinishedFile(int slot);
   int WriteBytes(size_t count, const void* data, int slot);
   int WriteText(std::string_view text, int slot) {
@@ -92,10 +120,22 @@ class FileTable {
     bool open = false;
     Platform::Handle handle = Platform::kNoHandle;
     bool delete_on_close = false;
+    // Output files only: where the bytes go until the file is finished.
+    std::string temporary;
+    bool damaged = false;   // a write or seek failed
+    bool finished = false;  // moved over its name
   };
 
   Platform& platform();
+  // Hands out the slot above TopSlot, cleared; -1 (reported) when the table
+  // is full.
+  int TakeSlot(const SourcePosition* at);
+  Platform::Handle CreateTemporary(const std::string& path, std::string& temporary);
   int CloseSlot(int slot, bool keep_when_closed);
+  int FinishOutput(int slot);
+  int DiscardTemporary(Slot& record);
+  bool IsInput(const std::string& path);
+  void EraseStaleOutput(const std::string& path);
   int ReportFileError(const char* format, const std::string& name, int code);
   bool AcceptMatch(int handle);
 
@@ -107,6 +147,8 @@ class FileTable {
   int output_slot_ = -1;
   int editor_slot_ = -1;
   bool exiting_ = false;
+  // Every file opened for reading in this run; no output may replace one.
+  std::vector<FileId> inputs_;
 
   // The one directory search the compiler keeps at a time.
   std::vector<FoundFile> matches_;

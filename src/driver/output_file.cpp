@@ -20,7 +20,6 @@ int OpenOutputFile(Compilation& compilation) {
   const std::string& name = compilation.names.output_name;
   int slot = files.CreateOutputFile('w', name);
   if (slot == -1) return -1;
-  files.SetDeleteOnClose(slot, true);
   files.set_output_slot(slot);
   compilation.console.ShowLine(FormatMessage("Writing output to file '%s'", {name}));
   return slot;

@@ -31,6 +31,12 @@ inline constexpr uint8_t kMacFileKind = 0;
 // A key-table area of this size holds no table and is left out of the file.
 inline constexpr size_t kEmptyKeyTableAreaSize = 10;
 
+// The key-table section of an area: none for the empty area.
+inline std::span<const uint8_t> KeyTableSection(std::span<const uint8_t> area) {
+  if (area.size() <= kEmptyKeyTableAreaSize) return {};
+  return area;
+}
+
 // Header offsets.
 inline constexpr size_t kMacEntryPointsOffset = 10;
 inline constexpr size_t kMacKeyTableSectionOffset = 26;

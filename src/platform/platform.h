@@ -12,13 +12,24 @@
 
 namespace zu32 {
 
+// Only regular files open; anything else (a directory, a pipe, a device)
+// fails at once instead of blocking.
 enum class OpenMode {
-  kRead,    // "r": read only
-  kUpdate,  // "u": read and write an existing file
-  kWrite,   // "w": create or truncate, read and write
+  kRead,       // "r": read only
+  kUpdate,     // "u": read and write an existing file
+  kWrite,      // "w": create or truncate, read and write
+  kCreateNew,  // read and write a file created here; fails when the name exists
 };
 
 enum class SeekOrigin { kStart = 0, kEnd = 2 };
+
+// What tells two names of one file apart from two files: device and file
+// number (volume serial and file index on Windows).
+struct FileId {
+  uint64_t device = 0;
+  uint64_t number = 0;
+  friend bool operator==(const FileId&, const FileId&) = default;
+};
 
 struct DosDateTime {
   uint16_t time = 0;  // hour * 2048 + minute * 32 + second / 2
@@ -53,6 +64,15 @@ class Platform {
   virtual bool Remove(const std::string& path) = 0;
   // Fails when `to` exists already.
   virtual bool Rename(const std::string& from, const std::string& to) = 0;
+  // Puts the file `from` in the place of `to` in one step, so that at every
+  // moment `to` names the old file or the new one; the new file takes the
+  // access rights of the one it replaces (an executable stays executable).
+  // A link named `to` is replaced, not followed.
+  virtual bool Replace(const std::string& from, const std::string& to) = 0;
+  // The identity of the file behind a name or an open handle; none when it
+  // does not exist or cannot be examined.
+  virtual std::optional<FileId> Identify(const std::string& path) = 0;
+  virtual std::optional<FileId> Identify(Handle handle) = 0;
   // The error number of the last failed call, for messages that show it.
   virtual int LastError() = 0;
   virtual bool IsMissingFileError(int error) = 0;
@@ -89,5 +109,9 @@ class Platform {
 
 // The implementation for the host this program was built on.
 Platform& HostPlatform();
+
+// A console whose reader has gone (a closed pipe) makes writes fail instead
+// of ending the process, so that the run still reaches its normal end.
+void IgnoreClosedConsole();
 
 }  // namespace zu32

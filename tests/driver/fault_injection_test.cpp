@@ -1,6 +1,7 @@
 // Every failure of the host's file calls ends the run with its message and
 // exit code 2, and leaves no half-written map or macro file and no stale
-// macro file from an earlier run.
+// macro file from an earlier run. A run killed at any call leaves each
+// output as it was before or complete.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -127,6 +128,8 @@ struct FaultCase {
   int short_write;  // 0: none
   std::string console;
   std::vector<std::string> absent;
+  // Files left beside the outputs, the temporaries of unfinished ones.
+  std::vector<std::string> others = {};
 };
 
 void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
@@ -142,11 +145,17 @@ TEST_P(FileFaultTest, EndsWithExitCodeTwoAndNoOutputLeft) {
   EXPECT_GT(run.faulty().injected_count(), 0) << "the fault was never reached";
   EXPECT_EQ(run.Console(), c.console);
   for (const std::string& name : c.absent) EXPECT_FALSE(run.memory().HasFile(name)) << name;
+  std::vector<std::string> others;
+  for (const std::string& path : run.memory().FilePaths()) {
+    if (path.find(".zu32-") != std::string::npos) others.push_back(path);
+  }
+  EXPECT_EQ(others, c.others);
 }
 
-// Calls in a run without faults: opens 1 source, 2 map, 3 macro file;
-// writes 1-2 map, 3-4 header and code, 5 patch, 6 debugger information;
-// closes 1 source, 2 macro file; seeks 1 to the patch, 2 back to the end.
+// Calls in a run without faults: opens 1 source, 2 map, 3 macro file (both
+// temporaries); writes 1-2 map, 3-4 header and code, 5 patch, 6 debugger
+// information; closes 1 source, 2 macro file, 3 map; seeks 1 to the patch,
+// 2 back to the end; replaces 1 macro file, 2 map (at the exit).
 const std::vector<std::string> kOutputs = {"hello.mac", "hello.map"};
 
 INSTANTIATE_TEST_SUITE_P(
@@ -229,7 +238,21 @@ INSTANTIATE_TEST_SUITE_P(
                   {{HostCall::kWrite, 4}, {HostCall::kRemove, 1}, {HostCall::kRemove, 2}},
                   0,
                   ErrorLine(308, "Error writing file 'hello.mac'") +
-                      ErrorLine(312, "Error erasing file 'hello.mac'"),
+                      ErrorLine(312, "Error erasing file 'hello.mac.zu32-4242.tmp'"),
+                  kOutputs,
+                  {"/work/hello.mac.zu32-4242.tmp"}},
+        FaultCase{"FinishedMacroFileCannotReplaceTheOld",
+                  Flow::kCompile,
+                  {{HostCall::kReplace, 1}},
+                  0,
+                  ErrorLine(311, "Error renaming 'hello.mac.zu32-4242.tmp' to 'hello.mac'"),
+                  kOutputs},
+        // The macro file is finished by then and stays.
+        FaultCase{"FinishedMapCannotReplaceTheOld",
+                  Flow::kCompile,
+                  {{HostCall::kReplace, 2}},
+                  0,
+                  ErrorLine(311, "Error renaming 'hello.map.zu32-4242.tmp' to 'hello.map'"),
                   {"hello.map"}},
         // After an error the stale macro file of an earlier run is erased.
         FaultCase{"StaleMacroFileCannotBeErased",
@@ -319,6 +342,80 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<CompileFault>& param) {
       return std::string(param.param.name);
     });
+
+// A whole compile of hello.s with -m over outputs of an earlier run, killed
+// at each host call in turn: every output is the old file or the new one,
+// never a mixture, and at most temporaries are left beside them.
+class KilledCompile {
+ public:
+  static constexpr const char* kOldMac = "an earlier run's hello.mac, longer than the new one";
+  static constexpr const char* kOldMap = "an earlier run's hello.map";
+
+  KilledCompile() {
+    memory_.AddFile("hello.s", "proc Main()\n  Message(\"hi\")\nend\n");
+    memory_.AddFile("hello.mac", kOldMac);
+    memory_.AddFile("hello.map", kOldMap);
+  }
+
+  // False when the kill came.
+  bool Compile(bool map = true) {
+    std::istringstream in;
+    std::ostringstream out;
+    std::vector<std::string> args = {"zu32", "-q", "-!", "-m", "hello.s"};
+    if (!map) args.erase(args.begin() + 3);
+    try {
+      RunCompiler(args, in, out, faulty_);
+    } catch (const testing_support::Killed&) {
+      return false;
+    }
+    return true;
+  }
+
+  MemoryPlatform memory_;
+  FaultyPlatform faulty_{memory_};
+};
+
+TEST(FaultInjectionTest, AKillAtAnyCallLeavesEachOutputOldOrComplete) {
+  KilledCompile clean;
+  ASSERT_TRUE(clean.Compile());
+  const std::string new_mac = clean.memory_.FileContents("hello.mac");
+  const std::string new_map = clean.memory_.FileContents("hello.map");
+  ASSERT_NE(new_mac, KilledCompile::kOldMac);
+  ASSERT_NE(new_map, KilledCompile::kOldMap);
+  int kills = 0;
+  for (HostCall call : {HostCall::kOpen, HostCall::kWrite, HostCall::kClose, HostCall::kSeek,
+                        HostCall::kReplace, HostCall::kRemove}) {
+    for (int nth = 1; nth <= clean.faulty_.CallCount(call); ++nth) {
+      KilledCompile run;
+      run.faulty_.KillAtNth(call, nth);
+      ASSERT_FALSE(run.Compile());
+      ++kills;
+      std::string mac = run.memory_.FileContents("hello.mac");
+      std::string map = run.memory_.FileContents("hello.map");
+      SCOPED_TRACE("killed at call " + std::to_string(static_cast<int>(call)) + " #" +
+                   std::to_string(nth));
+      EXPECT_TRUE(mac == KilledCompile::kOldMac || mac == new_mac) << mac;
+      EXPECT_TRUE(map == KilledCompile::kOldMap || map == new_map) << map;
+      for (const std::string& path : run.memory_.FilePaths()) {
+        bool known = path == "/work/hello.s" || path == "/work/hello.mac" ||
+                     path == "/work/hello.map" || path.ends_with(".zu32-4242.tmp");
+        EXPECT_TRUE(known) << path;
+      }
+    }
+  }
+  // Opens, writes, closes and the two replacements at least.
+  EXPECT_GE(kills, 7);
+}
+
+// Killed between the last write and the replacement, the old file is there
+// byte for byte. Without a map the macro file is the one replacement.
+TEST(FaultInjectionTest, AKillBeforeTheReplacementLeavesTheOldOutput) {
+  KilledCompile run;
+  run.faulty_.KillAtNth(HostCall::kReplace, 1);
+  ASSERT_FALSE(run.Compile(false));
+  EXPECT_EQ(run.memory_.FileContents("hello.mac"), KilledCompile::kOldMac);
+  EXPECT_NE(run.memory_.FileContents("hello.mac.zu32-4242.tmp"), "");
+}
 
 TEST(FaultInjectionTest, ChildThatCannotStartStopsTheRemainingSources) {
   MemoryPlatform memory;

@@ -169,6 +169,14 @@ class CaseHost {
   std::string Contents(const std::string& name) {
     return memory_ ? memory_->FileContents(name) : ReadFile(directory_->path() / name);
   }
+  std::vector<std::string> AllFiles() {
+    if (memory_) return memory_->FilePaths();
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(directory_->path())) {
+      names.push_back(entry.path().string());
+    }
+    return names;
+  }
   // The run directory as the console shows it.
   std::vector<std::string> Directories() {
     if (memory_) return {kFixedDirectory};
@@ -237,6 +245,10 @@ TEST_P(EndToEndTest, MatchesConsoleExitCodeAndFiles) {
       if (name.empty()) continue;
       EXPECT_FALSE(run.Exists(name)) << name << " should not exist";
     }
+  }
+  // Whatever the run did, no unfinished output is left beside the files.
+  for (const std::string& name : run.AllFiles()) {
+    EXPECT_EQ(name.find(".zu32-"), std::string::npos) << name << " was left behind";
   }
 }
 

@@ -3,12 +3,14 @@
 #if !defined(_WIN32)
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -222,6 +224,63 @@ TEST_F(PosixPlatformTest, RemoveDeletesAndReportsAMissingFile) {
   EXPECT_FALSE(fs::exists(PathOf("doomed")));
   EXPECT_FALSE(platform_.Remove(PathOf("doomed")));
   EXPECT_TRUE(platform_.IsMissingFileError(platform_.LastError()));
+}
+
+TEST_F(PosixPlatformTest, CreateNewRefusesAnExistingName) {
+  WriteFile("taken", "old");
+  EXPECT_EQ(platform_.Open(PathOf("taken"), OpenMode::kCreateNew), Platform::kNoHandle);
+  EXPECT_EQ(ReadFile("taken"), "old");
+  Platform::Handle fresh = platform_.Open(PathOf("fresh"), OpenMode::kCreateNew);
+  ASSERT_NE(fresh, Platform::kNoHandle);
+  EXPECT_EQ(platform_.Write(fresh, "new", 3), 3);
+  EXPECT_TRUE(platform_.Close(fresh));
+  EXPECT_EQ(ReadFile("fresh"), "new");
+}
+
+TEST_F(PosixPlatformTest, ReplacePutsTheNewFileInPlaceWithTheOldRights) {
+  WriteFile("new", "new");
+  WriteFile("old", "old content");
+  fs::permissions(PathOf("old"), fs::perms::owner_all | fs::perms::group_read);
+  EXPECT_TRUE(platform_.Replace(PathOf("new"), PathOf("old")));
+  EXPECT_EQ(ReadFile("old"), "new");
+  EXPECT_FALSE(fs::exists(PathOf("new")));
+  EXPECT_EQ(fs::status(PathOf("old")).permissions(), fs::perms::owner_all | fs::perms::group_read);
+}
+
+TEST_F(PosixPlatformTest, ReplaceOntoAMissingNameMovesTheFile) {
+  WriteFile("new", "new");
+  EXPECT_TRUE(platform_.Replace(PathOf("new"), PathOf("target")));
+  EXPECT_EQ(ReadFile("target"), "new");
+  EXPECT_FALSE(fs::exists(PathOf("new")));
+  EXPECT_FALSE(platform_.Replace(PathOf("new"), PathOf("target")));
+  EXPECT_EQ(ReadFile("target"), "new");
+}
+
+TEST_F(PosixPlatformTest, IdentifySeesOneFileUnderEveryName) {
+  WriteFile("file", "x");
+  WriteFile("other", "x");
+  fs::create_hard_link(PathOf("file"), PathOf("hard"));
+  fs::create_symlink(PathOf("file"), PathOf("soft"));
+  std::optional<FileId> id = platform_.Identify(PathOf("file"));
+  ASSERT_TRUE(id.has_value());
+  EXPECT_EQ(platform_.Identify(PathOf("hard")), id);
+  EXPECT_EQ(platform_.Identify(PathOf("soft")), id);
+  EXPECT_EQ(platform_.Identify(PathOf("./../" + dir_.filename().string() + "/file")), id);
+  EXPECT_NE(platform_.Identify(PathOf("other")), id);
+  EXPECT_FALSE(platform_.Identify(PathOf("absent")).has_value());
+  Platform::Handle handle = platform_.Open(PathOf("soft"), OpenMode::kRead);
+  EXPECT_EQ(platform_.Identify(handle), id);
+  platform_.Close(handle);
+}
+
+// A FIFO without a writer would block an open for reading for good.
+TEST_F(PosixPlatformTest, OnlyRegularFilesOpenAndAFifoDoesNotBlock) {
+  ASSERT_EQ(::mkfifo(PathOf("fifo").c_str(), 0600), 0);
+  for (OpenMode mode : {OpenMode::kRead, OpenMode::kUpdate, OpenMode::kWrite}) {
+    EXPECT_EQ(platform_.Open(PathOf("fifo"), mode), Platform::kNoHandle);
+    EXPECT_FALSE(platform_.IsMissingFileError(platform_.LastError()));
+  }
+  EXPECT_EQ(platform_.Open("/dev/null", OpenMode::kRead), Platform::kNoHandle);
 }
 
 TEST_F(PosixPlatformTest, IsDirectory) {

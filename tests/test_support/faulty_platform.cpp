@@ -14,7 +14,9 @@ bool Contains(const std::vector<int>& list, int value) {
 
 bool FaultyPlatform::CountAndCheck(HostCall call) {
   injected_last_ = false;
-  return Contains(failing_[Index(call)], ++calls_[Index(call)]);
+  int nth = ++calls_[Index(call)];
+  if (call == kill_call_ && nth == kill_at_) throw Killed{};
+  return Contains(failing_[Index(call)], nth);
 }
 
 bool FaultyPlatform::Inject() {
@@ -64,6 +66,11 @@ bool FaultyPlatform::Remove(const std::string& path) {
 bool FaultyPlatform::Rename(const std::string& from, const std::string& to) {
   if (CountAndCheck(HostCall::kRename) && Inject()) return false;
   return inner_.Rename(from, to);
+}
+
+bool FaultyPlatform::Replace(const std::string& from, const std::string& to) {
+  if (CountAndCheck(HostCall::kReplace) && Inject()) return false;
+  return inner_.Replace(from, to);
 }
 
 std::optional<int> FaultyPlatform::RunChild(const std::string& program,

@@ -1,7 +1,8 @@
 // A decorator for any Platform that makes chosen calls fail, so tests can
 // walk every error path of the file layer and the driver: the Nth open,
-// write, close, seek, rename, delete or child start fails, or the Nth write
-// stores fewer bytes than asked.
+// write, close, seek, rename, replace, delete or child start fails, or the
+// Nth write stores fewer bytes than asked, or the process is killed at the
+// Nth call of a kind.
 // Counts start at 1 and run over the decorator's whole life; everything not
 // chosen goes to the wrapped platform unchanged.
 #pragma once
@@ -15,7 +16,11 @@
 
 namespace zu32::testing_support {
 
-enum class HostCall { kOpen, kWrite, kClose, kSeek, kRename, kRemove, kRunChild };
+enum class HostCall { kOpen, kWrite, kClose, kSeek, kRename, kReplace, kRemove, kRunChild };
+
+// Thrown where a chosen call would have run, as if the process had been
+// killed there: nothing of the run executes after it, no exit path either.
+struct Killed {};
 
 class FaultyPlatform : public Platform {
  public:
@@ -29,6 +34,11 @@ class FaultyPlatform : public Platform {
   void FailNth(HostCall call, int nth) { failing_[Index(call)].push_back(nth); }
   // The Nth write stores only half of its bytes (none of a single byte).
   void ShortWriteNth(int nth) { short_writes_.push_back(nth); }
+  // The Nth call of the kind throws Killed instead of running.
+  void KillAtNth(HostCall call, int nth) {
+    kill_call_ = call;
+    kill_at_ = nth;
+  }
   int CallCount(HostCall call) const { return calls_[Index(call)]; }
   int injected_count() const { return injected_count_; }
 
@@ -39,6 +49,11 @@ class FaultyPlatform : public Platform {
   bool Close(Handle handle) override;
   bool Remove(const std::string& path) override;
   bool Rename(const std::string& from, const std::string& to) override;
+  bool Replace(const std::string& from, const std::string& to) override;
+  std::optional<FileId> Identify(const std::string& path) override {
+    return inner_.Identify(path);
+  }
+  std::optional<FileId> Identify(Handle handle) override { return inner_.Identify(handle); }
   int LastError() override { return injected_last_ ? kInjectedError : inner_.LastError(); }
   bool IsMissingFileError(int error) override { return inner_.IsMissingFileError(error); }
 
@@ -62,7 +77,7 @@ class FaultyPlatform : public Platform {
   bool StdoutIsTerminal() override { return inner_.StdoutIsTerminal(); }
 
  private:
-  static constexpr size_t kCallCount = 7;
+  static constexpr size_t kCallCount = 8;
   static size_t Index(HostCall call) { return static_cast<size_t>(call); }
   // Counts the call; true when it is one of those chosen to fail.
   bool CountAndCheck(HostCall call);
@@ -72,6 +87,8 @@ class FaultyPlatform : public Platform {
   std::array<int, kCallCount> calls_{};
   std::array<std::vector<int>, kCallCount> failing_;
   std::vector<int> short_writes_;
+  HostCall kill_call_ = HostCall::kOpen;
+  int kill_at_ = 0;  // 0: never
   bool injected_last_ = false;
   int injected_count_ = 0;
 };

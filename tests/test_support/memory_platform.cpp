@@ -28,12 +28,31 @@ bool WildcardMatch(const char* pattern, const char* name, bool fold_case) {
 
 MemoryPlatform::MemoryPlatform() { directories_.push_back("/work"); }
 
+MemoryPlatform::File& MemoryPlatform::NewFile(const std::string& full_path) {
+  File& file = files_[full_path];
+  file = File{};
+  file.number = next_number_++;
+  return file;
+}
+
 void MemoryPlatform::AddFile(const std::string& path, std::string contents, DosDateTime written) {
-  files_[AbsolutePath(path)] = File{std::move(contents), written};
+  File& file = NewFile(AbsolutePath(path));
+  file.contents = std::move(contents);
+  file.written = written;
+}
+
+void MemoryPlatform::AddSpecialFile(const std::string& path) {
+  NewFile(AbsolutePath(path)).special = true;
 }
 
 bool MemoryPlatform::HasFile(const std::string& path) const {
   return files_.count(const_cast<MemoryPlatform*>(this)->AbsolutePath(path)) != 0;
+}
+
+std::vector<std::string> MemoryPlatform::FilePaths() const {
+  std::vector<std::string> paths;
+  for (const auto& entry : files_) paths.push_back(entry.first);
+  return paths;
 }
 
 std::string MemoryPlatform::FileContents(const std::string& path) const {
@@ -46,15 +65,27 @@ void MemoryPlatform::AddDirectory(const std::string& path) { directories_.push_b
 Platform::Handle MemoryPlatform::Open(const std::string& path, OpenMode mode) {
   std::string full = AbsolutePath(path);
   auto it = files_.find(full);
-  if (mode == OpenMode::kWrite) {
-    if (IsDirectory(full)) {
-      last_error_ = 21;
-      return kNoHandle;
-    }
-    files_[full].contents.clear();
-  } else if (it == files_.end()) {
+  bool creates = mode == OpenMode::kWrite || mode == OpenMode::kCreateNew;
+  if (IsDirectory(full) || (it != files_.end() && it->second.special)) {
+    last_error_ = kNotAFile;
+    return kNoHandle;
+  }
+  if (read_only && mode != OpenMode::kRead) {
+    last_error_ = kReadOnly;
+    return kNoHandle;
+  }
+  if (mode == OpenMode::kCreateNew && it != files_.end()) {
+    last_error_ = kExists;
+    return kNoHandle;
+  }
+  if (!creates && it == files_.end()) {
     last_error_ = kMissing;
     return kNoHandle;
+  }
+  if (it == files_.end()) {
+    NewFile(full);
+  } else if (mode == OpenMode::kWrite) {
+    it->second.contents.clear();
   }
   Handle handle = next_handle_++;
   open_[handle] = OpenFile{full, 0, mode != OpenMode::kRead};
@@ -96,6 +127,10 @@ int64_t MemoryPlatform::Seek(Handle handle, int64_t offset, SeekOrigin origin) {
 bool MemoryPlatform::Close(Handle handle) { return open_.erase(handle) == 1; }
 
 bool MemoryPlatform::Remove(const std::string& path) {
+  if (read_only) {
+    last_error_ = kReadOnly;
+    return false;
+  }
   if (files_.erase(AbsolutePath(path)) == 1) return true;
   last_error_ = kMissing;
   return false;
@@ -108,9 +143,34 @@ bool MemoryPlatform::Rename(const std::string& from, const std::string& to) {
     last_error_ = kMissing;
     return false;
   }
+  return Replace(from, to);
+}
+
+bool MemoryPlatform::Replace(const std::string& from, const std::string& to) {
+  std::string source = AbsolutePath(from);
+  std::string target = AbsolutePath(to);
+  if (read_only || files_.count(source) == 0 || IsDirectory(target)) {
+    last_error_ = read_only ? kReadOnly : kMissing;
+    return false;
+  }
   files_[target] = files_[source];
   files_.erase(source);
   return true;
+}
+
+std::optional<FileId> MemoryPlatform::Identify(const std::string& path) {
+  auto it = files_.find(AbsolutePath(path));
+  if (it == files_.end()) {
+    last_error_ = kMissing;
+    return std::nullopt;
+  }
+  return FileId{1, it->second.number};
+}
+
+std::optional<FileId> MemoryPlatform::Identify(Handle handle) {
+  auto it = open_.find(handle);
+  if (it == open_.end()) return std::nullopt;
+  return Identify(it->second.path);
 }
 
 std::string MemoryPlatform::AbsolutePath(const std::string& path) {

@@ -21,6 +21,11 @@ class MemoryPlatform : public Platform {
   bool HasFile(const std::string& path) const;
   std::string FileContents(const std::string& path) const;
   void AddDirectory(const std::string& path);
+  // A name that is no regular file (a pipe, a device): it exists, and every
+  // open of it fails.
+  void AddSpecialFile(const std::string& path);
+  // The absolute path of every file, in byte order.
+  std::vector<std::string> FilePaths() const;
   void set_current_directory(std::string directory) { cwd_ = std::move(directory); }
   void set_terminal(bool terminal) { terminal_ = terminal; }
   // Child runs recorded by RunChild; `child_error` makes them fail to start.
@@ -33,6 +38,9 @@ class MemoryPlatform : public Platform {
   std::function<void()> on_child_start;
   // Wildcards match without regard to letter case, as on a Windows volume.
   bool fold_case_in_searches = false;
+  // A read-only volume: nothing can be created, changed or removed, and a
+  // removal fails as such even where the name does not exist.
+  bool read_only = false;
 
   Handle Open(const std::string& path, OpenMode mode) override;
   long Read(Handle handle, void* buffer, size_t count) override;
@@ -41,6 +49,9 @@ class MemoryPlatform : public Platform {
   bool Close(Handle handle) override;
   bool Remove(const std::string& path) override;
   bool Rename(const std::string& from, const std::string& to) override;
+  bool Replace(const std::string& from, const std::string& to) override;
+  std::optional<FileId> Identify(const std::string& path) override;
+  std::optional<FileId> Identify(Handle handle) override;
   int LastError() override { return last_error_; }
   bool IsMissingFileError(int error) override { return error == kMissing; }
   char Separator() const override { return '/'; }
@@ -60,10 +71,17 @@ class MemoryPlatform : public Platform {
 
  private:
   static constexpr int kMissing = 2;
+  static constexpr int kExists = 17;
+  static constexpr int kReadOnly = 30;
+  static constexpr int kNotAFile = 21;
   struct File {
     std::string contents;
     DosDateTime written;
+    uint64_t number = 0;  // the file's identity, kept across renames
+    bool special = false;
   };
+
+  File& NewFile(const std::string& full_path);
   struct OpenFile {
     std::string path;
     size_t position = 0;
@@ -74,6 +92,7 @@ class MemoryPlatform : public Platform {
   std::vector<std::string> directories_;
   std::map<Handle, OpenFile> open_;
   Handle next_handle_ = 3;
+  uint64_t next_number_ = 1;
   int last_error_ = 0;
   std::string cwd_ = "/work";
   bool terminal_ = false;

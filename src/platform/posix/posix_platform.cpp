@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sched.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -81,7 +82,9 @@ std::string StripEnclosingQuotes(const std::string& text) {
 class PosixPlatform final : public Platform {
  public:
   Handle Open(const std::string& path, OpenMode mode) override {
-    int flags = O_CLOEXEC;
+    // Without O_NONBLOCK opening a FIFO waits for its writer; the check
+    // below refuses it anyway.
+    int flags = O_CLOEXEC | O_NONBLOCK;
     switch (mode) {
       case OpenMode::kRead:
         flags |= O_RDONLY;
@@ -90,7 +93,10 @@ class PosixPlatform final : public Platform {
         flags |= O_RDWR;
         break;
       case OpenMode::kWrite:
-        flags |= O_RDWR | O_CREAT;  // truncated by overwriting; see Overwrite
+        flags |= O_RDWR | O_CREAT | O_TRUNC;
+        break;
+      case OpenMode::kCreateNew:
+        flags |= O_RDWR | O_CREAT | O_EXCL;
         break;
     }
     int fd;
@@ -98,27 +104,26 @@ class PosixPlatform final : public Platform {
       fd = ::open(path.c_str(), flags, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return Fail(kNoHandle);
-    // A directory opens here but is no file to read, as on other hosts.
     struct stat status;
-    if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+    if (::fstat(fd, &status) != 0) {
+      Fail(0);
       ::close(fd);
-      last_error_ = EISDIR;
       return kNoHandle;
     }
-    if (mode == OpenMode::kWrite && S_ISREG(status.st_mode) && status.st_size > 0) {
-      overwrites_.push_back(Overwrite{fd, static_cast<int64_t>(status.st_size)});
+    if (!S_ISREG(status.st_mode)) {
+      ::close(fd);
+      last_error_ = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+      return kNoHandle;
     }
+    // Local file systems ignore the flag on regular files, not every
+    // network or user-space one; none of the other flags it clears is set.
+    ::fcntl(fd, F_SETFL, 0);
     return fd;
   }
 
   // Reads until `count` bytes or the end, so that a short count always
   // means the end of the file.
   long Read(Handle handle, void* buffer, size_t count) override {
-    Overwrite* overwrite = FindOverwrite(handle);
-    if (overwrite != nullptr) {
-      count = std::min<size_t>(
-          count, static_cast<size_t>(std::max<int64_t>(0, overwrite->end - overwrite->position)));
-    }
     size_t done = 0;
     while (done < count) {
       ssize_t got = ::read(handle, static_cast<char*>(buffer) + done, count - done);
@@ -127,17 +132,12 @@ class PosixPlatform final : public Platform {
       if (got == 0) break;
       done += static_cast<size_t>(got);
     }
-    if (overwrite != nullptr) overwrite->position += static_cast<int64_t>(done);
     return static_cast<long>(done);
   }
 
   // A short count (the disk filled up) is returned as such; an error before
   // anything was written gives -1.
   long Write(Handle handle, const void* data, size_t count) override {
-    Overwrite* overwrite = FindOverwrite(handle);
-    if (overwrite != nullptr && overwrite->position > overwrite->end && !ZeroGap(*overwrite)) {
-      return Fail(-1L);
-    }
     size_t done = 0;
     while (done < count) {
       ssize_t put = ::write(handle, static_cast<const char*>(data) + done, count - done);
@@ -147,38 +147,17 @@ class PosixPlatform final : public Platform {
       if (put <= 0) break;
       done += static_cast<size_t>(put);
     }
-    if (overwrite != nullptr) {
-      overwrite->position += static_cast<int64_t>(done);
-      overwrite->end = std::max(overwrite->end, overwrite->position);
-    }
     return static_cast<long>(done);
   }
 
   int64_t Seek(Handle handle, int64_t offset, SeekOrigin origin) override {
-    Overwrite* overwrite = FindOverwrite(handle);
-    off_t position;
-    if (overwrite != nullptr && origin == SeekOrigin::kEnd) {
-      position = ::lseek(handle, static_cast<off_t>(overwrite->end + offset), SEEK_SET);
-    } else {
-      position = ::lseek(handle, static_cast<off_t>(offset),
-                         origin == SeekOrigin::kEnd ? SEEK_END : SEEK_SET);
-    }
+    off_t position = ::lseek(handle, static_cast<off_t>(offset),
+                             origin == SeekOrigin::kEnd ? SEEK_END : SEEK_SET);
     if (position < 0) return Fail(int64_t{-1});
-    if (overwrite != nullptr) overwrite->position = static_cast<int64_t>(position);
     return static_cast<int64_t>(position);
   }
 
-  bool Close(Handle handle) override {
-    bool cut = true;
-    if (Overwrite* overwrite = FindOverwrite(handle)) {
-      if (overwrite->end < overwrite->old_size) {
-        cut = ::ftruncate(handle, static_cast<off_t>(overwrite->end)) == 0 || Fail(false);
-      }
-      overwrites_.erase(overwrites_.begin() + (overwrite - overwrites_.data()));
-    }
-    const bool closed = ::close(handle) == 0 || Fail(false);
-    return cut && closed;
-  }
+  bool Close(Handle handle) override { return ::close(handle) == 0 || Fail(false); }
 
   bool Remove(const std::string& path) override {
     return ::unlink(path.c_str()) == 0 || Fail(false);
@@ -198,6 +177,39 @@ class PosixPlatform final : public Platform {
       return false;
     }
     return std::rename(from.c_str(), to.c_str()) == 0 || Fail(false);
+  }
+
+  // Replacing a file by rename makes ext4 start writing the new file's
+  // blocks inside the call (its guard for programs that never sync), which
+  // costs more than a small compile; exchanging the two names and then
+  // removing the old file does not. A run killed between the two leaves the
+  // old content under the temporary name.
+  bool Replace(const std::string& from, const std::string& to) override {
+    struct stat target;
+    if (::lstat(to.c_str(), &target) == 0 && S_ISREG(target.st_mode)) {
+      ::chmod(from.c_str(), target.st_mode & 07777);
+    }
+#if defined(RENAME_EXCHANGE)
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0) {
+      ::unlink(from.c_str());
+      return true;
+    }
+    // A missing target, or a file system that cannot exchange, falls through.
+    if (errno != ENOENT && errno != EINVAL && errno != ENOSYS) return Fail(false);
+#endif
+    return std::rename(from.c_str(), to.c_str()) == 0 || Fail(false);
+  }
+
+  std::optional<FileId> Identify(const std::string& path) override {
+    struct stat status;
+    if (::stat(path.c_str(), &status) != 0) return Fail(std::optional<FileId>());
+    return IdOf(status);
+  }
+
+  std::optional<FileId> Identify(Handle handle) override {
+    struct stat status;
+    if (::fstat(handle, &status) != 0) return Fail(std::optional<FileId>());
+    return IdOf(status);
   }
 
   int LastError() override { return last_error_; }
@@ -315,42 +327,6 @@ class PosixPlatform final : public Platform {
   bool StdoutIsTerminal() override { return ::isatty(STDOUT_FILENO) == 1; }
 
  private:
-  // Truncating a file that holds data frees its blocks at once, which on a
-  // file system mounted with discard costs about a millisecond: more than a
-  // small compile. So an existing file opened for writing is overwritten in
-  // place and cut to the length written when it is closed; until then reads,
-  // and seeks from the end, see only what was written, as after a truncation.
-  // (A run killed while writing leaves old bytes after the new ones, where a
-  // truncation would leave a short file: both are unfinished files.)
-  struct Overwrite {
-    Handle handle;
-    int64_t old_size;
-    int64_t end = 0;  // the length written so far
-    int64_t position = 0;
-  };
-
-  Overwrite* FindOverwrite(Handle handle) {
-    for (Overwrite& overwrite : overwrites_) {
-      if (overwrite.handle == handle) return &overwrite;
-    }
-    return nullptr;
-  }
-
-  // A write beyond the end fills the gap with zeros, as a truncated file
-  // would read there, not with the old bytes.
-  bool ZeroGap(Overwrite& overwrite) {
-    static constexpr char kZeros[4096] = {};
-    while (overwrite.end < overwrite.position) {
-      const size_t count =
-          static_cast<size_t>(std::min<int64_t>(sizeof kZeros, overwrite.position - overwrite.end));
-      ssize_t put = ::pwrite(overwrite.handle, kZeros, count, static_cast<off_t>(overwrite.end));
-      if (put < 0 && errno == EINTR) continue;
-      if (put <= 0) return false;
-      overwrite.end += put;
-    }
-    return true;
-  }
-
   // Records errno and hands back the failure value.
   template <typename T>
   T Fail(T failure) {
@@ -375,10 +351,12 @@ class PosixPlatform final : public Platform {
     return PackTm(fields).value_or(DosDateTime{});
   }
 
-  // Per thread, like errno: a file is written by the compile that opened
-  // it, and each compile runs on one thread.
+  static FileId IdOf(const struct stat& status) {
+    return FileId{static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)};
+  }
+
+  // Per thread, like errno: compiles on several threads share this layer.
   static inline thread_local int last_error_ = 0;
-  static inline thread_local std::vector<Overwrite> overwrites_;  // the few files open for writing
 };
 
 }  // namespace
@@ -387,5 +365,7 @@ Platform& HostPlatform() {
   static PosixPlatform platform;
   return platform;
 }
+
+void IgnoreClosedConsole() { ::signal(SIGPIPE, SIG_IGN); }
 
 }  // namespace zu32

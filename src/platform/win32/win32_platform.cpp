@@ -23,6 +23,7 @@ namespace {
 constexpr char kSeparator = '\\';
 constexpr DWORD kSkippedAttributes =
     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DIRECTORY;
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 // One system read or write moves at most this much.
 constexpr size_t kLargestTransfer = size_t{1} << 30;
 
@@ -60,14 +61,23 @@ std::string CommandLineOf(const std::string& path, const std::vector<std::string
 
 class Win32Platform final : public Platform {
  public:
+  // Sharing deletion lets a finished output replace a file that is still
+  // open here (the burn-in reads the executable it replaces).
   Handle Open(const std::string& path, OpenMode mode) override {
     DWORD access = GENERIC_READ;
     DWORD disposition = OPEN_EXISTING;
     if (mode != OpenMode::kRead) access |= GENERIC_WRITE;
     if (mode == OpenMode::kWrite) disposition = CREATE_ALWAYS;
-    HANDLE file = CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (mode == OpenMode::kCreateNew) disposition = CREATE_NEW;
+    HANDLE file = CreateFileA(path.c_str(), access, kShareAll, nullptr, disposition,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return Fail(kNoHandle);
+    // A pipe or a device (CON, NUL, a named pipe) is no file to compile.
+    if (GetFileType(file) != FILE_TYPE_DISK) {
+      CloseHandle(file);
+      last_error_ = ERROR_INVALID_FUNCTION;
+      return kNoHandle;
+    }
     return Adopt(file);
   }
 
@@ -137,6 +147,27 @@ class Win32Platform final : public Platform {
   // MoveFileA refuses an existing target by itself.
   bool Rename(const std::string& from, const std::string& to) override {
     return MoveFileA(from.c_str(), to.c_str()) != 0 || Fail(false);
+  }
+
+  bool Replace(const std::string& from, const std::string& to) override {
+    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0 || Fail(false);
+  }
+
+  // Opening for no access at all reads the identity of any file, a
+  // directory included, without disturbing other users of it.
+  std::optional<FileId> Identify(const std::string& path) override {
+    HANDLE file = CreateFileA(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return Fail(std::optional<FileId>());
+    std::optional<FileId> id = IdOf(file);
+    CloseHandle(file);
+    return id;
+  }
+
+  std::optional<FileId> Identify(Handle handle) override {
+    HANDLE file = Lookup(handle);
+    if (file == nullptr) return std::nullopt;
+    return IdOf(file);
   }
 
   int LastError() override { return last_error_; }
@@ -251,6 +282,13 @@ class Win32Platform final : public Platform {
     return failure;
   }
 
+  std::optional<FileId> IdOf(HANDLE file) {
+    BY_HANDLE_FILE_INFORMATION information;
+    if (!GetFileInformationByHandle(file, &information)) return Fail(std::optional<FileId>());
+    return FileId{information.dwVolumeSerialNumber,
+                  (uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow};
+  }
+
   Handle Adopt(HANDLE file) {
     std::lock_guard<std::mutex> lock(handles_mutex_);
     auto free = std::find(handles_.begin(), handles_.end(), nullptr);
@@ -304,5 +342,8 @@ Platform& HostPlatform() {
   static Win32Platform platform;
   return platform;
 }
+
+// Windows has no signal for a closed pipe: the write fails by itself.
+void IgnoreClosedConsole() {}
 
 }  // namespace zu32

@@ -1,0 +1,4 @@
+// The smallest useful macro: greet the user.
+proc Main()
+  Message("Hello, world")
+end

@@ -1,0 +1,3 @@
+#include "inc.h"
+proc Main()
+end
