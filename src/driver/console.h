@@ -33,6 +33,11 @@ class Console {
   void EndPendingLine();
   void Flush();
 
+  // The streams themselves, for a compile that runs in this process in a
+  // child's place.
+  std::ostream& out() { return out_; }
+  std::istream& in() { return in_; }
+
   bool pending_newline() const { return pending_newline_; }
   void set_pending_newline(bool pending) { pending_newline_ = pending; }
 

@@ -1,6 +1,9 @@
 #include "driver/multiple.h"
 
+#include <optional>
+
 #include "driver/compilation.h"
+#include "driver/compile_jobs.h"
 #include "driver/file_names.h"
 #include "driver/format_message.h"
 #include "driver/options_parser.h"
@@ -53,11 +56,14 @@ bool FindMatchingFiles(Compilation& compilation, const std::string& pattern,
   return true;
 }
 
+// Runs each child's compile in a child process or, with -j, in this
+// process.
 class ChildRunner {
  public:
   ChildRunner(Compilation& compilation, const std::string& program_path)
       : compilation_(compilation), program_path_(program_path) {
     arguments_ = {"\"" + program_path + "\"", "-q", "-!"};
+    if (compilation.options.jobs > 0) jobs_.emplace(compilation, compilation.options.jobs);
   }
 
   void Add(const std::string& argument) { arguments_.push_back(argument); }
@@ -65,11 +71,20 @@ class ChildRunner {
   // Runs a child with the arguments gathered since the last one. Returns
   // false when it could not be started.
   bool Run() {
+    if (jobs_) {
+      jobs_->Add(arguments_);
+      arguments_.resize(kFixedChildArguments);
+      return true;
+    }
     // The children write to the same console; ours must come first.
     compilation_.console.Flush();
-    int error = compilation_.platform.RunChild(program_path_, arguments_);
+    std::optional<int> exit_code = compilation_.platform.RunChild(program_path_, arguments_);
     arguments_.resize(kFixedChildArguments);
-    if (error == 0) return true;
+    if (exit_code) {
+      RaiseToChildExitCode(compilation_, *exit_code);
+      return true;
+    }
+    int error = compilation_.platform.LastError();
     compilation_.console.BeginText(FormatMessage("error %d on %s\n", {error, program_path_}));
     return false;
   }
@@ -83,10 +98,17 @@ class ChildRunner {
     return true;
   }
 
+  // Waits for the compiles run so far, before this process reads the file
+  // system or writes to the console again, as it would after a child.
+  void Finish() {
+    if (jobs_) jobs_->Finish();
+  }
+
  private:
   Compilation& compilation_;
   const std::string& program_path_;
   std::vector<std::string> arguments_;
+  std::optional<CompileJobs> jobs_;
 };
 
 }  // namespace
@@ -102,10 +124,10 @@ bool ExpandSourceArgument(Compilation& compilation, const std::string& argument,
   return FindMatchingFiles(compilation, argument, entries);
 }
 
-void CompileMultiple(Compilation& compilation, const std::vector<std::string>& args,
-                     const std::string& program_path) {
-  compilation.console.ShowLine("Compiling multiple files...");
-  ChildRunner children(compilation, program_path);
+namespace {
+
+void RunChildren(Compilation& compilation, const std::vector<std::string>& args,
+                 ChildRunner& children) {
   bool burn_in = false;
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string& argument = args[i];
@@ -115,6 +137,7 @@ void CompileMultiple(Compilation& compilation, const std::vector<std::string>& a
       continue;
     }
     if (IsResponseFile(argument) || HasWildcard(argument)) {
+      children.Finish();
       if (burn_in) {
         compilation.console.ShowLine("Can't burnin multiple files\n");
         return;
@@ -131,6 +154,16 @@ void CompileMultiple(Compilation& compilation, const std::vector<std::string>& a
     if (!children.Run()) return;
     burn_in = false;
   }
+}
+
+}  // namespace
+
+void CompileMultiple(Compilation& compilation, const std::vector<std::string>& args,
+                     const std::string& program_path) {
+  compilation.console.ShowLine("Compiling multiple files...");
+  ChildRunner children(compilation, program_path);
+  RunChildren(compilation, args, children);
+  children.Finish();
 }
 
 }  // namespace zu32

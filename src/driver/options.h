@@ -15,6 +15,9 @@ struct CompilerOptions {
   bool bind_mode = false;       // -a
   bool config_flag = false;     // -c
   bool tilde_flag = false;      // -~
+  // -j[N]: the multiple mode's compiles run in this process, at most N at a
+  // time; 0 starts a child process for each.
+  int jobs = 0;
 };
 
 }  // namespace zu32

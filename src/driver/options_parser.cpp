@@ -1,5 +1,8 @@
 #include "driver/options_parser.h"
 
+#include <algorithm>
+#include <thread>
+
 #include "driver/compilation.h"
 #include "driver/defines.h"
 #include "driver/file_names.h"
@@ -15,6 +18,16 @@ enum class SwitchResult { kGoOn, kShowUsage, kShowDefines, kInvalid };
 void SetBurnIn(Compilation& compilation, const std::string& value) {
   compilation.options.burn_in = true;
   if (!value.empty()) compilation.names.editor_name = value;
+}
+
+// -j alone takes every core; a count must be a whole number from 1 up. An
+// unreadable count is 0, which makes the switch invalid.
+int JobCount(const std::string& value) {
+  constexpr int kMostJobs = 1024;
+  if (value.empty()) return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  if (value.size() > 4 || value.find_first_not_of("0123456789") != std::string::npos) return 0;
+  int count = std::stoi(value);
+  return count <= kMostJobs ? count : 0;
 }
 
 SwitchResult ApplySwitch(Compilation& compilation, const std::string& arg) {
@@ -65,6 +78,10 @@ SwitchResult ApplySwitch(Compilation& compilation, const std::string& arg) {
     case '~':
       options.tilde_flag = true;
       break;
+    case 'j':
+      options.jobs = JobCount(value);
+      if (options.jobs > 0) break;
+      [[fallthrough]];
     default:
       compilation.diagnostics.ReportPlain(FormatMessage("Invalid option '%s'\n", {arg}), 201);
       return SwitchResult::kInvalid;

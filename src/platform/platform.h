@@ -43,6 +43,8 @@ struct FoundFile {
   DosDateTime written;
 };
 
+// Compiles on several threads share one host layer: its calls keep no state
+// that one thread could see of another's (the last error is per thread).
 class Platform {
  public:
   using Handle = int;  // an opaque file handle; -1 means none
@@ -102,9 +104,11 @@ class Platform {
   virtual int ProcessId() = 0;
   // Starts `program` (searched along the executable search path) with the
   // argument vector `args` (args[0] is the program's own name) and waits for
-  // it. Returns 0 once the child has run, or the system error number when it
-  // could not be started.
-  virtual int RunChild(const std::string& program, const std::vector<std::string>& args) = 0;
+  // it. Returns the child's exit code (128 plus the signal's number for a
+  // child a signal ended, as shells show it), or none when it could not be
+  // started; LastError() then gives the system error number.
+  virtual std::optional<int> RunChild(const std::string& program,
+                                      const std::vector<std::string>& args) = 0;
   virtual bool StdoutIsTerminal() = 0;
 };
 

@@ -424,8 +424,8 @@ TEST(FaultInjectionTest, ChildThatCannotStartStopsTheRemainingSources) {
   std::istringstream in;
   std::ostringstream out;
   int code = RunCompiler({"zu32", "-q", "-!", "a.s", "b.s", "c.s"}, in, out, faulty);
-  // The children's exit codes are not examined, and a failed start is no
-  // diagnostic of the parent's.
+  // The child that ran succeeded, and a failed start is no diagnostic of
+  // the parent's.
   EXPECT_EQ(code, 0);
   EXPECT_EQ(out.str(), "Compiling multiple files...\nerror 5 on zu32\n");
   ASSERT_EQ(memory.children.size(), 1u);

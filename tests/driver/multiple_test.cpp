@@ -99,6 +99,36 @@ TEST_F(CompileMultipleTest, MissingResponseFileEndsTheRun) {
                               "Error   2305  (0,0)      Error opening file 'nolist'\n");
 }
 
+struct ChildExitCase {
+  std::vector<int> child_codes;
+  Vector args;
+  int exit_code;
+};
+
+class ChildExitCodeTest : public testing::TestWithParam<ChildExitCase> {};
+
+// A source that fails in a child fails the whole run.
+TEST_P(ChildExitCodeTest, RunEndsWithTheHighestOfItsOwnAndEveryChildsCode) {
+  DriverRun run;
+  run.platform.AddFile("/work/a.s", "");
+  run.platform.child_exit_codes = GetParam().child_codes;
+  EXPECT_EQ(run.Run(GetParam().args), GetParam().exit_code);
+  EXPECT_EQ(run.platform.children.size(), GetParam().child_codes.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChildExitCodeTest,
+    testing::Values(ChildExitCase{{0, 0, 0}, {"a.s", "b.s", "c.s"}, 0},
+                    ChildExitCase{{0, 2, 0}, {"a.s", "b.s", "c.s"}, 2},
+                    ChildExitCase{{1, 0}, {"a.s", "b.s"}, 1},
+                    ChildExitCase{{2, 1}, {"a.s", "b.s"}, 2},
+                    ChildExitCase{{1}, {"*.s"}, 1},
+                    // A child a signal ended, and a Windows crash status.
+                    ChildExitCase{{0, 139}, {"a.s", "b.s"}, 139},
+                    ChildExitCase{{-1073741819, 0}, {"a.s", "b.s"}, 2},
+                    // The parent's own invalid number counts as well.
+                    ChildExitCase{{0, 1}, {"-dX=abc", "a.s", "b.s"}, 2}));
+
 TEST_F(CompileMultipleTest, ChildThatCannotStartStopsTheRest) {
   run.platform.child_error = 2;
   EXPECT_EQ(run.Run({"a.s", "b.s"}), 0);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <thread>
+
 #include "test_support/compilation_fixture.h"
 
 namespace zu32 {
@@ -109,7 +112,42 @@ INSTANTIATE_TEST_SUITE_P(
                     OutputCase{{"-b", "x*.ui"}, "Can't burnin multiple files\n\n"},
                     OutputCase{{"-sdir", "@list"},
                                "Option burnin needs a single source file, @ is invalid here\n\n"},
-                    OutputCase{{"-?"}, ""}));
+                    OutputCase{{"-?"}, ""},
+                    OutputCase{{"-j0", "a.s", "b.s"},
+                               "Error   2201  (0,0)      Invalid option '-j0'\n\n"},
+                    OutputCase{{"-jx", "a.s"}, "Error   2201  (0,0)      Invalid option '-jx'\n\n"},
+                    OutputCase{{"-j1025", "a.s"},
+                               "Error   2201  (0,0)      Invalid option '-j1025'\n\n"}));
+
+struct JobCountCase {
+  std::vector<std::string> args;
+  int jobs;
+};
+
+class JobCountTest : public testing::TestWithParam<JobCountCase> {};
+
+TEST_P(JobCountTest, ReadsTheCountOfCompilesInThisProcess) {
+  CompilationFixture f;
+  std::vector<std::string> args = {"zu32"};
+  args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+  EXPECT_NE(ParseOptions(f.compilation, args), RunMode::kUsageError);
+  EXPECT_EQ(f.compilation.options.jobs, GetParam().jobs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JobCountTest,
+    testing::Values(JobCountCase{{"a.s", "b.s"}, 0}, JobCountCase{{"-j1", "a.s", "b.s"}, 1},
+                    JobCountCase{{"-J16", "a.s"}, 16}, JobCountCase{{"-j1024", "a.s"}, 1024},
+                    JobCountCase{{"-j3", "-j", "-j2", "*.s"}, 2},
+                    // Written after the first source it is left to the children.
+                    JobCountCase{{"a.s", "-j4", "b.s"}, 0}));
+
+TEST(JobCountTest, WithoutACountTakesEveryCore) {
+  CompilationFixture f;
+  ParseOptions(f.compilation, {"zu32", "-j", "a.s", "b.s"});
+  EXPECT_EQ(f.compilation.options.jobs,
+            static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+}
 
 struct MultipleCase {
   std::vector<std::string> args;

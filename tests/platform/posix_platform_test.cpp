@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -459,10 +460,13 @@ TEST(PosixPlatformClockTest, CurrentTimeIsTheUtcTimeInDosWords) {
   EXPECT_TRUE(got == before || got == after);
 }
 
-TEST_F(PosixPlatformTest, RunChildWaitsForTheChildAndIgnoresItsExitCode) {
+TEST_F(PosixPlatformTest, RunChildWaitsForTheChildAndGivesItsExitCode) {
   std::string marker = PathOf("ran");
   EXPECT_EQ(platform_.RunChild("true", {"true"}), 0);
-  EXPECT_EQ(platform_.RunChild("sh", {"sh", "-c", "exit 3"}), 0);
+  EXPECT_EQ(platform_.RunChild("sh", {"sh", "-c", "exit 3"}), 3);
+  EXPECT_EQ(platform_.RunChild("sh", {"sh", "-c", "exit 255"}), 255);
+  // A child a signal ended shows as a shell shows it.
+  EXPECT_EQ(platform_.RunChild("sh", {"sh", "-c", "kill -9 $$"}), 128 + 9);
   EXPECT_EQ(platform_.RunChild("sh", {"sh", "-c", "sleep 0.2; echo done > '" + marker + "'"}), 0);
   EXPECT_EQ(ReadFile("ran"), "done\n");
 }
@@ -473,9 +477,11 @@ TEST_F(PosixPlatformTest, RunChildFindsAProgramPathGivenInQuotes) {
   EXPECT_EQ(ReadFile("ran"), "ran\n");
 }
 
-TEST_F(PosixPlatformTest, RunChildOfAMissingProgramGivesTheErrorNumber) {
-  EXPECT_NE(platform_.RunChild("zu32-no-such-program", {"zu32-no-such-program"}), 0);
-  EXPECT_NE(platform_.RunChild(PathOf("absent"), {PathOf("absent")}), 0);
+TEST_F(PosixPlatformTest, RunChildOfAMissingProgramGivesNoExitCodeButTheErrorNumber) {
+  EXPECT_EQ(platform_.RunChild("zu32-no-such-program", {"zu32-no-such-program"}), std::nullopt);
+  EXPECT_EQ(platform_.LastError(), ENOENT);
+  EXPECT_EQ(platform_.RunChild(PathOf("absent"), {PathOf("absent")}), std::nullopt);
+  EXPECT_EQ(platform_.LastError(), ENOENT);
 }
 
 TEST(PosixPlatformProcessTest, EnvironmentAndProcessId) {

@@ -73,8 +73,9 @@ bool FaultyPlatform::Replace(const std::string& from, const std::string& to) {
   return inner_.Replace(from, to);
 }
 
-int FaultyPlatform::RunChild(const std::string& program, const std::vector<std::string>& args) {
-  if (CountAndCheck(HostCall::kRunChild) && Inject()) return kInjectedError;
+std::optional<int> FaultyPlatform::RunChild(const std::string& program,
+                                            const std::vector<std::string>& args) {
+  if (CountAndCheck(HostCall::kRunChild) && Inject()) return std::nullopt;
   return inner_.RunChild(program, args);
 }
 

@@ -74,7 +74,8 @@ class FaultyPlatform : public Platform {
   }
   std::string HomeFolder() override { return inner_.HomeFolder(); }
   int ProcessId() override { return inner_.ProcessId(); }
-  int RunChild(const std::string& program, const std::vector<std::string>& args) override;
+  std::optional<int> RunChild(const std::string& program,
+                              const std::vector<std::string>& args) override;
   bool StdoutIsTerminal() override { return inner_.StdoutIsTerminal(); }
 
  private:

@@ -233,12 +233,17 @@ std::optional<std::string> MemoryPlatform::GetEnvironment(const std::string& nam
   return it->second;
 }
 
-int MemoryPlatform::RunChild(const std::string& program, const std::vector<std::string>& args) {
+std::optional<int> MemoryPlatform::RunChild(const std::string& program,
+                                            const std::vector<std::string>& args) {
   if (on_child_start) on_child_start();
-  if (child_error != 0) return child_error;
+  if (child_error != 0) {
+    last_error_ = child_error;
+    return std::nullopt;
+  }
+  size_t index = children.size();
   child_programs.push_back(program);
   children.push_back(args);
-  return 0;
+  return index < child_exit_codes.size() ? child_exit_codes[index] : 0;
 }
 
 }  // namespace zu32::testing_support

@@ -28,10 +28,12 @@ class MemoryPlatform : public Platform {
   std::vector<std::string> FilePaths() const;
   void set_current_directory(std::string directory) { cwd_ = std::move(directory); }
   void set_terminal(bool terminal) { terminal_ = terminal; }
-  // Child runs recorded by RunChild; `child_error` makes them fail.
+  // Child runs recorded by RunChild; `child_error` makes them fail to start.
+  // The n-th child exits with `child_exit_codes[n]`, 0 past its end.
   std::vector<std::vector<std::string>> children;
   std::vector<std::string> child_programs;
   int child_error = 0;
+  std::vector<int> child_exit_codes;
   // Called as each child would start.
   std::function<void()> on_child_start;
   // Wildcards match without regard to letter case, as on a Windows volume.
@@ -68,7 +70,8 @@ class MemoryPlatform : public Platform {
   // The variable HOME, as on POSIX.
   std::string HomeFolder() override { return GetEnvironment("HOME").value_or(""); }
   int ProcessId() override { return 4242; }
-  int RunChild(const std::string& program, const std::vector<std::string>& args) override;
+  std::optional<int> RunChild(const std::string& program,
+                              const std::vector<std::string>& args) override;
   bool StdoutIsTerminal() override { return terminal_; }
 
   std::map<std::string, std::string> environment;

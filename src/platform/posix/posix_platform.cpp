@@ -304,7 +304,8 @@ class PosixPlatform final : public Platform {
 
   int ProcessId() override { return static_cast<int>(::getpid()); }
 
-  int RunChild(const std::string& program, const std::vector<std::string>& args) override {
+  std::optional<int> RunChild(const std::string& program,
+                              const std::vector<std::string>& args) override {
     std::string path = StripEnclosingQuotes(program);
     std::vector<char*> argv;
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -315,14 +316,16 @@ class PosixPlatform final : public Platform {
     int error = ::posix_spawnp(&child, path.c_str(), nullptr, nullptr, argv.data(), environ);
     if (error != 0) {
       last_error_ = error;
-      return error;
+      return std::nullopt;
     }
-    // The child has run even when it cannot be waited for (its status was
-    // discarded), and its exit code is not wanted.
     int status;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    while (::waitpid(child, &status, 0) < 0) {
+      // A status the host discarded (SIGCHLD ignored) is unknown, not a
+      // failure of the child.
+      if (errno != EINTR) return 0;
     }
-    return 0;
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return WEXITSTATUS(status);
   }
 
   bool StdoutIsTerminal() override { return ::isatty(STDOUT_FILENO) == 1; }
@@ -356,7 +359,8 @@ class PosixPlatform final : public Platform {
     return FileId{static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)};
   }
 
-  int last_error_ = 0;
+  // Per thread, like errno: compiles on several threads share this layer.
+  static inline thread_local int last_error_ = 0;
 };
 
 }  // namespace

@@ -15,6 +15,7 @@
 #undef YieldProcessor
 
 #include <algorithm>
+#include <mutex>
 
 namespace zu32 {
 
@@ -141,7 +142,10 @@ class Win32Platform final : public Platform {
   bool Close(Handle handle) override {
     HANDLE file = Lookup(handle);
     if (file == nullptr) return false;
-    handles_[static_cast<size_t>(handle)] = nullptr;
+    {
+      std::lock_guard<std::mutex> lock(handles_mutex_);
+      handles_[static_cast<size_t>(handle)] = nullptr;
+    }
     return CloseHandle(file) != 0 || Fail(false);
   }
 
@@ -264,10 +268,11 @@ class Win32Platform final : public Platform {
 
   int ProcessId() override { return static_cast<int>(GetCurrentProcessId()); }
 
-  int RunChild(const std::string& program, const std::vector<std::string>& args) override {
+  std::optional<int> RunChild(const std::string& program,
+                              const std::vector<std::string>& args) override {
     std::string path = StripEnclosingQuotes(program);
     std::string found;
-    if (!SearchProgram(path, found)) return last_error_;
+    if (!SearchProgram(path, found)) return std::nullopt;
     std::string command_line = CommandLineOf(path, args);
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
@@ -275,12 +280,14 @@ class Win32Platform final : public Platform {
     if (!CreateProcessA(found.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
                         nullptr, &startup, &process)) {
       Fail(false);
-      return last_error_;
+      return std::nullopt;
     }
     WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD exit_code = 0;
+    GetExitCodeProcess(process.hProcess, &exit_code);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
-    return 0;
+    return static_cast<int>(exit_code);
   }
 
   bool StdoutIsTerminal() override {
@@ -306,6 +313,7 @@ class Win32Platform final : public Platform {
   }
 
   Handle Adopt(HANDLE file) {
+    std::lock_guard<std::mutex> lock(handles_mutex_);
     auto free = std::find(handles_.begin(), handles_.end(), nullptr);
     if (free != handles_.end()) {
       *free = file;
@@ -318,6 +326,7 @@ class Win32Platform final : public Platform {
   // The system handle behind `handle`, or null (with the error recorded)
   // when it names no open file.
   HANDLE Lookup(Handle handle) {
+    std::lock_guard<std::mutex> lock(handles_mutex_);
     if (handle < 0 || static_cast<size_t>(handle) >= handles_.size() ||
         handles_[static_cast<size_t>(handle)] == nullptr) {
       last_error_ = ERROR_INVALID_HANDLE;
@@ -342,8 +351,12 @@ class Win32Platform final : public Platform {
     }
   }
 
+  // Compiles on other threads open and close files at the same time.
+  std::mutex handles_mutex_;
   std::vector<HANDLE> handles_;
-  int last_error_ = 0;
+  // Per thread, like GetLastError(): compiles on several threads share this
+  // layer.
+  static inline thread_local int last_error_ = 0;
 };
 
 }  // namespace
