@@ -49,8 +49,7 @@ void AddMenuKeyHints(Compilation& compilation) {
 }
 
 // The image's header describes the compiled interface for the burn-in and
-// the separate interface file. Without help topics the "KeyAssignments"
-// offset stays -1.
+// the separate interface file.
 void FillConfigHeader(Compilation& compilation) {
   InterfaceLayout layout;
   layout.entry_points = compilation.symbols.EntryPoints();

@@ -21,6 +21,7 @@ InstallContent GatherInstallContent(Compilation& compilation) {
   layout.publics_size = static_cast<uint16_t>(content.publics.size());
   layout.code_size = static_cast<uint16_t>(content.code.size());
   layout.prompt_keys_offset = compilation.keys.prompt_keys_offset();
+  layout.key_assignments_offset = compilation.help.key_assignments_text();
   compilation.config_area.SetInterfaceLayout(layout);
   return content;
 }
