@@ -3,6 +3,10 @@
 
 namespace zu32 {
 
+// How diagnostics are printed: the console layout, or one line each for
+// editors and tools (--diagnostics=gnu, --diagnostics=json).
+enum class DiagnosticFormat { kConsole, kGnu, kJson };
+
 struct CompilerOptions {
   bool burn_in = false;         // -b, -s, menu answer B
   bool write_to_disk = false;   // -s
@@ -15,6 +19,7 @@ struct CompilerOptions {
   bool bind_mode = false;       // -a
   bool config_flag = false;     // -c
   bool tilde_flag = false;      // -~
+  DiagnosticFormat diagnostic_format = DiagnosticFormat::kConsole;  // --diagnostics=
 };
 
 }  // namespace zu32
