@@ -14,21 +14,7 @@ constexpr size_t kTextOffset = 4;
 
 }  // namespace
 
-ConfigArea::ConfigArea() : bytes_{} {
-  std::copy(kConfigSignature.begin(), kConfigSignature.end(), bytes_.begin());
-  PutWord(kConfigVersionOffset, kConfigVersion);
-  set_origin(kOriginFactory);
-  for (size_t i = 0; i < kConfigEntryPointCount; ++i) set_entry_point(i, -1);
-  set_key_assignments_offset(-1);
-  set_prompt_keys_offset(-1);
-  for (size_t slot = 0; slot < kStringSlotCount; ++slot) {
-    PutWord(StringSlotOffset(slot), kStringSlotCapacities[slot]);
-  }
-  for (const StringSlotDefault& row : StringSlotDefaults()) set_string_slot(row.slot, row.value);
-  for (const IntegerSlotDefault& row : IntegerSlotDefaults()) {
-    set_integer_slot(row.slot, row.value);
-  }
-}
+ConfigArea::ConfigArea() : ConfigArea(FactoryImage()) {}
 
 ConfigArea::ConfigArea(std::span<const uint8_t, kConfigAreaSize> bytes) {
   std::copy(bytes.begin(), bytes.end(), bytes_.begin());

@@ -24,7 +24,7 @@ constexpr int kConstantStringCode = 212;
 
 // Integer variables outside this table are not checked; booleans are
 // limited to 0 and 1.
-constexpr std::array<ValueRange, 40> kValueRanges = {{
+constexpr std::array<ValueRange, kValueRangeCount> kValueRanges = {{
     {"EOFType", 0, 3},
     {"DateFormat", 1, 12},
     {"DisplayBoxed", 0, 2},
@@ -91,6 +91,8 @@ void AddFinalSeparator(std::string& path, size_t capacity) {
 }
 
 }  // namespace
+
+std::span<const ValueRange, kValueRangeCount> ValueRanges() { return kValueRanges; }
 
 const ValueRange* FindValueRange(const EditorVariable& variable) {
   if (variable.type == EditorVariableType::kBoolean) return &kBooleanRange;

@@ -3,7 +3,9 @@
 // image.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "config/editor_variables.h"
@@ -19,6 +21,9 @@ struct ValueRange {
   int32_t minimum;  // a signed 16-bit number
   int32_t maximum;  // an unsigned 16-bit number
 };
+
+inline constexpr size_t kValueRangeCount = 40;
+std::span<const ValueRange, kValueRangeCount> ValueRanges();
 
 // The limits of the variable, or null when it is not checked.
 const ValueRange* FindValueRange(const EditorVariable& variable);

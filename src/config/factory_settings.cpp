@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "config/config_area.h"
+
 namespace zu32 {
 namespace {
 
@@ -264,7 +266,46 @@ constexpr bool RowsAreInSlotOrder() {
 }
 static_assert(RowsAreInSlotOrder(), "row n describes slot n, and every default fits its slot");
 
+using Image = std::array<uint8_t, kConfigAreaSize>;
+
+constexpr void PutWord(Image& image, size_t at, uint16_t value) {
+  image[at] = static_cast<uint8_t>(value);
+  image[at + 1] = static_cast<uint8_t>(value >> 8);
+}
+
+constexpr void PutMinusOne(Image& image, size_t at, size_t count) {
+  for (size_t i = 0; i < count; ++i) image[at + i] = 0xFF;
+}
+
+// Built at compile time, so that a compile starts from a copy.
+constexpr Image BuildFactoryImage() {
+  Image image{};
+  for (size_t i = 0; i < kConfigSignature.size(); ++i) image[i] = kConfigSignature[i];
+  PutWord(image, kConfigVersionOffset, kConfigVersion);
+  image[kConfigOriginOffset] = kOriginFactory;
+  // No entry points, no "KeyAssignments" help topic, no "PromptKeys".
+  PutMinusOne(image, kConfigEntryPointsOffset, 4 * kConfigEntryPointCount);
+  PutMinusOne(image, kConfigKeyAssignmentsOffset, 4);
+  PutMinusOne(image, kConfigPromptKeysOffset, 4);
+  for (const StringSlotDefault& row : kStringSlots) {
+    size_t at = StringSlotOffset(row.slot);
+    PutWord(image, at, kStringSlotCapacities[row.slot]);
+    PutWord(image, at + 2, static_cast<uint16_t>(row.value.size()));
+    for (size_t i = 0; i < row.value.size(); ++i) {
+      image[at + 4 + i] = static_cast<uint8_t>(row.value[i]);
+    }
+  }
+  for (const IntegerSlotDefault& row : kIntegerSlots) {
+    PutWord(image, IntegerSlotOffset(row.slot), row.value);
+  }
+  return image;
+}
+
+constexpr Image kFactoryImage = BuildFactoryImage();
+
 }  // namespace
+
+std::span<const uint8_t, kConfigAreaSize> FactoryImage() { return kFactoryImage; }
 
 std::span<const StringSlotDefault, kStringSlotCount> StringSlotDefaults() { return kStringSlots; }
 

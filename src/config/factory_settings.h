@@ -28,4 +28,8 @@ struct IntegerSlotDefault {
 std::span<const StringSlotDefault, kStringSlotCount> StringSlotDefaults();
 std::span<const IntegerSlotDefault, kIntegerSlotCount> IntegerSlotDefaults();
 
+// The whole area as the editor ships it: the rows above in their slots, and
+// a header that describes no interface.
+std::span<const uint8_t, kConfigAreaSize> FactoryImage();
+
 }  // namespace zu32

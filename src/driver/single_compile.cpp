@@ -31,11 +31,6 @@ void BuildPublics(Compilation& compilation) {
 
 void ResolveKeyDefinitionReferences(Compilation& compilation) {
   compilation.keys.BuildKeyTables();
-  // The tables are built only now, so their map lines come here.
-  for (const KeyItemFact& fact : compilation.keys.facts()) {
-    if (fact.kind == KeyItemFact::Kind::kKeyTable)
-      compilation.map.KeyDef(fact.name, fact.code_size);
-  }
 }
 
 void CloseGlobalScope(Compilation& compilation) {
@@ -50,12 +45,14 @@ void AddMenuKeyHints(Compilation& /*compilation*/) {
 }
 
 // The image's header describes the compiled interface for the burn-in and
-// the separate interface file. Until key tables are built their section is
-// empty, and without help topics and key definitions the two special
-// offsets stay -1.
+// the separate interface file. Without help topics the "KeyAssignments"
+// offset stays -1.
 void FillConfigHeader(Compilation& compilation) {
   InterfaceLayout layout;
   layout.entry_points = compilation.symbols.EntryPoints();
+  layout.key_tables_size =
+      static_cast<uint16_t>(KeyTableSection(compilation.keys.area().bytes()).size());
+  layout.prompt_keys_offset = compilation.keys.prompt_keys_offset();
   layout.publics_size = static_cast<uint16_t>(compilation.symbols.publics_block().size());
   layout.code_size = static_cast<uint16_t>(compilation.code_buffer.code_size());
   compilation.config_area.SetInterfaceLayout(layout);

@@ -99,6 +99,7 @@ void KeyDefinitionCompiler::CompileKeyAssignment() {
   KeyItemFact fact{KeyItemFact::Kind::kKeyAssignment, keys.written, body_start,
                    compilation_.code_buffer.code_size() - body_start,
                    temporaries.local_size + temporaries.temp_peak, current_list_ != &global_list_};
+  compilation_.map.KeyAssignment(fact.code_size);
   facts_.push_back(std::move(fact));
 }
 
@@ -176,8 +177,10 @@ void KeyDefinitionCompiler::AddTable(const BindingList& list, bool is_keydef,
   }
   // The global table, first, counts the area's head as its own.
   const size_t counted_from = is_keydef ? before : 0;
-  facts_.push_back({KeyItemFact::Kind::kKeyTable, name, static_cast<int32_t>(before),
-                    static_cast<int32_t>(area_.size() - counted_from), 0, false});
+  const auto growth = static_cast<int32_t>(area_.size() - counted_from);
+  compilation_.map.KeyDef(name, growth);
+  facts_.push_back(
+      {KeyItemFact::Kind::kKeyTable, name, static_cast<int32_t>(before), growth, 0, false});
 }
 
 void KeyDefinitionCompiler::BuildKeyTables() {
@@ -245,8 +248,9 @@ void KeyDefinitionCompiler::CompileCommandMap() {
   cmdmap->offset = record;
   cmdmap->flags |= SymbolFlags::kAssigned | SymbolFlags::kDefined | SymbolFlags::kHasValue;
   compilation_.procedures.ExpectEnd(name);
-  facts_.push_back({KeyItemFact::Kind::kCmdMap, name, start, code.code_size() - start,
-                    map.stack_size, false});
+  const int32_t code_size = code.code_size() - start;
+  compilation_.map.CmdMap(name, code_size, map.stack_size);
+  facts_.push_back({KeyItemFact::Kind::kCmdMap, name, start, code_size, map.stack_size, false});
 }
 
 // option = option-name "=" value
@@ -298,6 +302,9 @@ void KeyDefinitionCompiler::CompileCommandMapEntry(CommandMap& map) {
   const TemporaryArea& temporaries = compilation_.expressions.temporaries();
   map.stack_size = std::max(map.stack_size, temporaries.local_size + temporaries.temp_peak);
   BodyAction taken = TakeBodyAction(compilation_, procedures.body_start(), procedures.body_length());
+  // The record holds 16-bit actions: a body placed too high for one would
+  // make the entry run other code.
+  if (taken.action > UINT16_MAX) compilation_.code_buffer.ReportTooLong();
   map.commands.push_back(static_cast<uint8_t>(command));
   map.actions.push_back(static_cast<uint16_t>(taken.action));
 }

@@ -12,10 +12,6 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
-// Until key tables are compiled the area is the empty top-level table.
-constexpr std::array<uint8_t, kEmptyKeyTableAreaSize> kEmptyKeyTableArea = {
-    0x01, 0x00, 0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
-
 // The byte lists of the code file: twelve bytes a line, each line but a
 // piece's last ending with ", ".
 class ByteLines {
@@ -154,7 +150,7 @@ void WriteBindSource(Compilation& compilation) {
   std::vector<BindBoundary> publics = PublicBoundaries(compilation);
   std::vector<BindBoundary> key_definitions = KeyDefinitionBoundaries(compilation);
   BindSource source = BuildBindSource(compilation.code_buffer.bytes(), publics,
-                                      kEmptyKeyTableArea, key_definitions);
+                                      compilation.keys.area().bytes(), key_definitions);
   // The source counts as the run's output: the exit path must not take it
   // for a stale file after errors, as it is written whether or not any
   // were reported.

@@ -53,8 +53,7 @@ std::vector<uint8_t> ConfigImageHead(const MacFileParts& parts,
 }  // namespace
 
 std::vector<uint8_t> BuildMacFile(const MacFileParts& parts) {
-  std::span<const uint8_t> key_tables = parts.key_table_area;
-  if (key_tables.size() <= kEmptyKeyTableAreaSize) key_tables = {};
+  std::span<const uint8_t> key_tables = KeyTableSection(parts.key_table_area);
   PackedText packed = PackTextLines(parts.later_header_lines);
   size_t text_bytes = parts.header_text.size() + packed.bytes.size();
 
@@ -107,6 +106,7 @@ void WriteMacFile(Compilation& compilation, const std::function<void(int slot)>&
   parts.header_text = compilation.procedures.header_text();
   parts.later_header_lines = compilation.procedures.later_header_lines();
   parts.key_table_area = compilation.keys.area().bytes();
+  parts.prompt_keys_offset = compilation.keys.prompt_keys_offset();
   parts.publics = compilation.symbols.publics_block();
   parts.code = compilation.code_buffer.bytes();
   if (compilation.config_section.present()) parts.config_image = &compilation.config_area;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "config/config_area.h"
+#include "keys/key_table.h"
 
 namespace zu32 {
 
@@ -29,7 +30,13 @@ inline constexpr std::array<uint8_t, 9> kMacSignature = [] {
 }();
 inline constexpr uint8_t kMacFileKind = 0;
 // A key-table area of this size holds no table and is left out of the file.
-inline constexpr size_t kEmptyKeyTableAreaSize = 10;
+inline constexpr size_t kEmptyKeyTableAreaSize = KeyTableArea::kEmptySize;
+
+// The key-table section of an area: none for the empty area.
+inline std::span<const uint8_t> KeyTableSection(std::span<const uint8_t> area) {
+  if (area.size() <= kEmptyKeyTableAreaSize) return {};
+  return area;
+}
 
 // Header offsets.
 inline constexpr size_t kMacEntryPointsOffset = 10;

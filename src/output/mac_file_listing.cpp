@@ -7,8 +7,8 @@
 #include "codegen/instruction_set.h"
 #include "config/config_area_listing.h"
 #include "driver/format_message.h"
-#include "output/debug_info_listing.h"
 #include "keys/key_table_listing.h"
+#include "output/debug_info_listing.h"
 #include "output/mac_file.h"
 
 namespace zu32 {
@@ -66,12 +66,12 @@ std::string DescribePublics(std::span<const uint8_t> block) {
   return text;
 }
 
-// The configuration image's origin byte is never 0, the kind of a plain
-// compiled file.
+// A compiled file and a settings file give the image the origin 1; a plain
+// compiled file has the kind 0 there.
 bool BeginsWithConfigImage(std::span<const uint8_t> file) {
   return file.size() >= kConfigAreaSize &&
          std::equal(kMacSignature.begin(), kMacSignature.end(), file.begin()) &&
-         file[kConfigOriginOffset] != kMacFileKind;
+         file[kConfigOriginOffset] == kOriginSeparateFile;
 }
 
 std::string DescribeCode(std::span<const uint8_t> file, size_t code_start, size_t code_size) {
@@ -108,7 +108,10 @@ std::string DescribeConfigFile(std::span<const uint8_t> file) {
   size_t texts = rest >= key_tables + code_size ? rest - key_tables - code_size : 0;
   text += FormatMessage("texts: %d bytes\n", {texts});
   size_t sections = kConfigAreaSize + texts;
-  if (key_tables > 0) text += FormatMessage("key tables at file offset %d\n", {sections});
+  if (key_tables > 0) {
+    text += FormatMessage("key tables at file offset %d\n", {sections});
+    text += DescribeKeyTables(Slice(file, sections, key_tables));
+  }
   return text + DescribeCode(file, sections + area.section(ConfigSection::kCode).start, code_size);
 }
 

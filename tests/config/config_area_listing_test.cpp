@@ -54,6 +54,24 @@ TEST(ConfigAreaListingTest, FileThatBeginsWithTheImageShowsItsCode) {
   EXPECT_EQ(listing.find("after the code"), std::string::npos) << listing;
 }
 
+TEST(ConfigAreaListingTest, KeyTablesFollowTheImage) {
+  ConfigArea image;
+  // The global table with <F1> and a keydef's with <F2>, as compiled.
+  const std::vector<uint8_t> key_tables = {
+      0x02, 0x00, 0x0e, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x70, 0x10, 0x01, 0x00, 0x00,
+      0x00, 0x0e, 0x80, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x71, 0x10, 0x04, 0x00, 0x00, 0x00};
+  const std::vector<uint8_t> code = {0x97};
+  MacFileParts parts;
+  parts.config_image = &image;
+  parts.key_table_area = key_tables;
+  parts.code = code;
+  const std::string listing = DescribeMacFile(BuildMacFile(parts));
+  EXPECT_TRUE(Shows(listing, "key tables at file offset 3997")) << listing;
+  EXPECT_TRUE(Shows(listing, "    <F1>: command 1")) << listing;
+  EXPECT_TRUE(Shows(listing, "    <F2>: command 4")) << listing;
+  EXPECT_TRUE(Shows(listing, "code: 1 bytes")) << listing;
+}
+
 // The texts are found as what lies between the image and the sections, so
 // the debugger information behind the code must not count as text.
 TEST(ConfigAreaListingTest, DebuggerInformationIsNotText) {

@@ -182,6 +182,26 @@ INSTANTIATE_TEST_SUITE_P(
         RangeCase{"  Transparency = 81", 162, 81, "Error   2223  (2,18)     Value out of range",
                   "min 0  max 80  actual 81"}));
 
+// The checked integers lie between EOFType and KeepWinOnTop.
+TEST(ValueRangeTest, EveryRangeLimitsAnIntegerSlot) {
+  ASSERT_EQ(ValueRanges().size(), 40u);
+  for (const ValueRange& range : ValueRanges()) {
+    const EditorVariable* variable = FindEditorVariable(range.name, false);
+    ASSERT_NE(variable, nullptr) << range.name;
+    EXPECT_EQ(variable->type, EditorVariableType::kInteger) << range.name;
+    EXPECT_TRUE(variable->InIntegerSlot()) << range.name;
+    EXPECT_GE(variable->location, 116u) << range.name;
+    EXPECT_LE(variable->location, 163u) << range.name;
+    EXPECT_EQ(FindValueRange(*variable), &range) << range.name;
+    EXPECT_LT(range.minimum, range.maximum) << range.name;
+  }
+  EXPECT_EQ(FindValueRange(*FindEditorVariable("TextAttr", false)), nullptr);
+  const ValueRange* boolean = FindValueRange(*FindEditorVariable("KeepWinOnTop", false));
+  ASSERT_NE(boolean, nullptr);
+  EXPECT_EQ(boolean->minimum, 0);
+  EXPECT_EQ(boolean->maximum, 1);
+}
+
 TEST_F(ConfigSectionTest, LimitsInsideTheRangeAreAccepted) {
   EXPECT_EQ(CompileSection("MaxHistorySize = 65535\nPrintLineSpacing = 256\nDateFormat = 1"),
             std::nullopt);

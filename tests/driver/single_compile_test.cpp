@@ -35,5 +35,26 @@ TEST(SingleCompileTest, FillsTheConfigurationHeader) {
   EXPECT_EQ(area.origin(), 5);
 }
 
+// Key tables come first in the sections; the keydef "PromptKeys" is
+// recorded by the offset of its block, after the 10 bytes of the global one.
+TEST(SingleCompileTest, KeyTablesAndPromptKeysInTheConfigurationHeader) {
+  testing_support::CompilationFixture fixture;
+  Compilation& compilation = fixture.compilation;
+  fixture.platform.AddFile("/work/ui.s", "keydef PromptKeys\nend\nproc Main()\nend\n");
+  compilation.names.source_name = "/work/ui.s";
+  fixture.RunUntilExit([&] { CompileOneSource(compilation); });
+  const ConfigArea& area = compilation.config_area;
+  const size_t area_size = compilation.keys.area().bytes().size();
+  ASSERT_GT(area_size, 10u);
+  const ConfigSectionEntry key_tables = area.section(ConfigSection::kKeyTables);
+  const ConfigSectionEntry publics = area.section(ConfigSection::kPublics);
+  const ConfigSectionEntry code = area.section(ConfigSection::kCode);
+  EXPECT_EQ(key_tables.size, area_size);
+  EXPECT_EQ(key_tables.start, 0u);
+  EXPECT_EQ(publics.start, area_size);
+  EXPECT_EQ(code.start, area_size + publics.size);
+  EXPECT_EQ(area.prompt_keys_offset(), 10);
+}
+
 }  // namespace
 }  // namespace zu32

@@ -135,6 +135,21 @@ TEST_F(KeyDefinitionTest, TooManyCommandEntries) {
   EXPECT_TRUE(Reported("", "Macro too long")) << snippets.AllDiagnostics();
 }
 
+TEST_F(KeyDefinitionTest, CommandMapBodyTooHighForItsActionWord) {
+  // The body lands at 65300; its action, 65556, needs more than 16 bits.
+  compilation.code_buffer.EmitBytes(std::string(65300, '\x97'));
+  Compile("cmdmap Map\n  [Up] Down() Up()\nend\n", true);
+  EXPECT_TRUE(Reported("", "Macro too long")) << snippets.AllDiagnostics();
+}
+
+TEST_F(KeyDefinitionTest, CommandMapBodyJustLowEnough) {
+  // At 65279 the action is 65535.
+  compilation.code_buffer.EmitBytes(std::string(65279, '\x97'));
+  Compile("cmdmap Map\n  [Up] Down() Up()\nend\n", true);
+  EXPECT_EQ(compilation.diagnostics.message_count(), 0) << snippets.AllDiagnostics();
+  EXPECT_EQ(snippets.Hex(65279 + 3 + 16), "01 ff ff");
+}
+
 TEST_F(KeyDefinitionTest, WrongNameAfterEnd) {
   Compile("keydef Mine\n  <F1> Up()\nend Yours\n", true);
   EXPECT_TRUE(Reported("(3,5)", "identifier 'Mine' expected")) << snippets.AllDiagnostics();

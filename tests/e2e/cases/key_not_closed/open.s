@@ -1,0 +1,4 @@
+proc Main()
+end
+<F1 Up()
+<F2> Down()
