@@ -6,6 +6,7 @@
 #include <iterator>
 #include <vector>
 
+#include "output/mac_file_check.h"
 #include "output/mac_file_listing.h"
 
 int main(int argc, char** argv) {
@@ -20,6 +21,12 @@ int main(int argc, char** argv) {
   }
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                              std::istreambuf_iterator<char>());
+  // A listing of anything else would be garbage that looks like a file.
+  std::string fault = zu32::MacFileFault(bytes);
+  if (!fault.empty()) {
+    std::cerr << "zu32dis: " << argv[1] << ": not a compiled macro file: " << fault << "\n";
+    return 2;
+  }
   std::cout << zu32::DescribeMacFile(bytes);
   return 0;
 }

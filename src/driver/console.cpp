@@ -33,6 +33,20 @@ const char kUsageText[] =
     "-!          - No prompting\n"
     "-? or /?    - Show Syntax\n";
 
+const char kExtensionsText[] =
+    "\n"
+    "                              Extensions\n"
+    "\n"
+    "--help      - Show this text\n"
+    "--version   - Show the program name, version and build tag\n"
+    "--diagnostics=gnu\n"
+    "            - Print each diagnostic as FILE:LINE:COLUMN: severity: text [code]\n"
+    "--diagnostics=json\n"
+    "            - Print each diagnostic as one JSON object a line\n"
+    "-j[N]       - Compile several sources in this process on N threads\n";
+
+std::string VersionText() { return "zu32 4.50.20 (" + BuildTag() + ")"; }
+
 std::string BuildTag() {
 #if defined(__clang__)
   return "clang++ " + std::to_string(__clang_major__) + "." + std::to_string(__clang_minor__);
@@ -83,7 +97,16 @@ void Console::ShowLine(std::string_view text) {
   NewLine();
 }
 
+bool Console::ForTools() const {
+  return compilation_.options.diagnostic_format != DiagnosticFormat::kConsole;
+}
+
 void Console::ShowFileLine(int file_index) {
+  if (ForTools()) {
+    // Each diagnostic names its file itself.
+    compilation_.diagnostics.set_last_file_shown(file_index);
+    return;
+  }
   BeginText("File: ");
   PutText(compilation_.reader.SourceFileName(file_index));
   pending_newline_ = true;
@@ -91,6 +114,7 @@ void Console::ShowFileLine(int file_index) {
 }
 
 void Console::ProgressDot() {
+  if (ForTools()) return;
   PutChar('.');
   pending_newline_ = true;
 }
@@ -144,7 +168,7 @@ int Console::AskName(std::string& name, std::string_view prompt) {
 void Console::PrintBanner() {
   if (banner_handled_) return;
   banner_handled_ = true;
-  if (compilation_.options.quiet) return;
+  if (compilation_.options.quiet || ForTools()) return;
   std::string banner = BannerText();
   out_.write(banner.data(), static_cast<std::streamsize>(banner.size()));
   out_ << kConsoleLineEnd;

@@ -38,8 +38,12 @@ class Console {
   std::ostream& out() { return out_; }
   std::istream& in() { return in_; }
 
+  // --diagnostics=gnu or json: no banner, no progress dots, no "File:" lines.
+  bool ForTools() const;
+
   bool pending_newline() const { return pending_newline_; }
-  void set_pending_newline(bool pending) { pending_newline_ = pending; }
+  // For tools nothing is left on a line, so no line is ever pending.
+  void set_pending_newline(bool pending) { pending_newline_ = pending && !ForTools(); }
 
  private:
   void Write(std::string_view text);
@@ -56,5 +60,9 @@ class Console {
 std::string BuildTag();
 std::string BannerText();
 extern const char kUsageText[];
+// What --help adds after the usage text: this port's own options.
+extern const char kExtensionsText[];
+// The one line of --version: program name, version and build tag.
+std::string VersionText();
 
 }  // namespace zu32

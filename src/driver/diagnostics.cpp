@@ -4,6 +4,7 @@
 #include <string>
 
 #include "driver/compilation.h"
+#include "driver/diagnostic_formats.h"
 #include "source/number_text.h"
 #include "source/text.h"
 
@@ -82,10 +83,18 @@ int Diagnostics::ReportAt(std::string_view text, int column, int line, int file,
                                       : 2000;
   int severity = base / 1000;
   RaiseSeverity(severity);
-  console.BeginText(SeverityField(severity, code + base));
-  console.PutText(PositionField(line, column));
-  console.PutLine(text);
-  console.set_pending_newline(false);
+  DiagnosticFormat format = compilation_.options.diagnostic_format;
+  if (format == DiagnosticFormat::kConsole) {
+    console.BeginText(SeverityField(severity, code + base));
+    console.PutText(PositionField(line, column));
+    console.PutLine(text);
+    console.set_pending_newline(false);
+  } else {
+    DiagnosticRecord record{compilation_.reader.SourceFileName(file), line, column, severity,
+                            code + base, text};
+    console.ShowLine(format == DiagnosticFormat::kGnu ? GnuDiagnosticLine(record)
+                                                      : JsonDiagnosticLine(record));
+  }
 
   if (message_count_ >= kMessageLimit) {
     console.PutLine("Too many warnings/errors");

@@ -51,6 +51,14 @@ void Run(Compilation& compilation, const std::vector<std::string>& args, std::os
     case RunMode::kShowDefines:
       ListPredefinedSymbols(out);
       break;
+    case RunMode::kShowHelp:
+      compilation.console.PrintUsage();
+      compilation.console.PutText(kExtensionsText);
+      break;
+    case RunMode::kShowVersion:
+      // For scripts: no banner.
+      out << VersionText() << '\n';
+      break;
     case RunMode::kUsageError:
       EndWithUsage(compilation);
       break;

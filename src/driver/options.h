@@ -3,6 +3,10 @@
 
 namespace zu32 {
 
+// How diagnostics are printed: the console layout, or one line each for
+// editors and tools (--diagnostics=gnu, --diagnostics=json).
+enum class DiagnosticFormat { kConsole, kGnu, kJson };
+
 struct CompilerOptions {
   bool burn_in = false;         // -b, -s, menu answer B
   bool write_to_disk = false;   // -s
@@ -18,6 +22,7 @@ struct CompilerOptions {
   // -j[N]: the multiple mode's compiles run in this process, at most N at a
   // time; 0 starts a child process for each.
   int jobs = 0;
+  DiagnosticFormat diagnostic_format = DiagnosticFormat::kConsole;  // --diagnostics=
 };
 
 }  // namespace zu32

@@ -13,7 +13,7 @@ namespace zu32 {
 
 namespace {
 
-enum class SwitchResult { kGoOn, kShowUsage, kShowDefines, kInvalid };
+enum class SwitchResult { kGoOn, kShowUsage, kShowDefines, kShowHelp, kShowVersion, kInvalid };
 
 void SetBurnIn(Compilation& compilation, const std::string& value) {
   compilation.options.burn_in = true;
@@ -28,6 +28,34 @@ int JobCount(const std::string& value) {
   if (value.size() > 4 || value.find_first_not_of("0123456789") != std::string::npos) return 0;
   int count = std::stoi(value);
   return count <= kMostJobs ? count : 0;
+}
+
+SwitchResult ReportInvalid(Compilation& compilation, const std::string& arg) {
+  compilation.diagnostics.ReportPlain(FormatMessage("Invalid option '%s'\n", {arg}), 201);
+  return SwitchResult::kInvalid;
+}
+
+// "--" followed by a name. Unknown names are ignored, as they always were,
+// so that a command line written for a later version still compiles; only a
+// known name with a value it does not take is refused.
+SwitchResult ApplyLongOption(Compilation& compilation, const std::string& arg,
+                             const std::string& name) {
+  if (EqualIgnoringCase(name, "show_defines")) return SwitchResult::kShowDefines;
+  if (name == "help") return SwitchResult::kShowHelp;
+  if (name == "version") return SwitchResult::kShowVersion;
+  constexpr std::string_view kDiagnostics = "diagnostics=";
+  if (name.starts_with(kDiagnostics)) {
+    std::string_view format = std::string_view(name).substr(kDiagnostics.size());
+    DiagnosticFormat& chosen = compilation.options.diagnostic_format;
+    if (format == "gnu") {
+      chosen = DiagnosticFormat::kGnu;
+    } else if (format == "json") {
+      chosen = DiagnosticFormat::kJson;
+    } else {
+      return ReportInvalid(compilation, arg);
+    }
+  }
+  return SwitchResult::kGoOn;
 }
 
 SwitchResult ApplySwitch(Compilation& compilation, const std::string& arg) {
@@ -65,8 +93,7 @@ SwitchResult ApplySwitch(Compilation& compilation, const std::string& arg) {
       options.show_usage = true;
       return SwitchResult::kShowUsage;
     case '-':
-      if (EqualIgnoringCase(value, "show_defines")) return SwitchResult::kShowDefines;
-      break;
+      return ApplyLongOption(compilation, arg, value);
     case 'a':
       options.bind_mode = true;
       break;
@@ -83,8 +110,7 @@ SwitchResult ApplySwitch(Compilation& compilation, const std::string& arg) {
       if (options.jobs > 0) break;
       [[fallthrough]];
     default:
-      compilation.diagnostics.ReportPlain(FormatMessage("Invalid option '%s'\n", {arg}), 201);
-      return SwitchResult::kInvalid;
+      return ReportInvalid(compilation, arg);
   }
   return SwitchResult::kGoOn;
 }
@@ -124,6 +150,10 @@ RunMode ParseOptions(Compilation& compilation, const std::vector<std::string>& a
         return RunMode::kUsageError;
       case SwitchResult::kShowDefines:
         return RunMode::kShowDefines;
+      case SwitchResult::kShowHelp:
+        return RunMode::kShowHelp;
+      case SwitchResult::kShowVersion:
+        return RunMode::kShowVersion;
       case SwitchResult::kGoOn:
         break;
     }

@@ -16,6 +16,9 @@ enum class RunMode {
   kCompileOne = 1,
   kCompileMultiple = 2,
   kShowDefines = 3,
+  // The long options --help and --version.
+  kShowHelp = 4,
+  kShowVersion = 5,
   kUsageError = 201,
 };
 

@@ -92,7 +92,7 @@ void OpenMainSource(Compilation& compilation) {
   if (!HasExtension(compilation.platform, names.source_name)) names.source_name += extension;
   DefaultFileName(compilation, false, extension, names.source_name, names.source_name);
   compilation.files.set_source_slot(compilation.reader.OpenSource(0, 0, 0, names.source_name));
-  compilation.console.ShowLine("");
+  if (!compilation.console.ForTools()) compilation.console.ShowLine("");
   compilation.console.ShowFileLine(0);
 }
 

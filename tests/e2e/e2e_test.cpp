@@ -223,6 +223,7 @@ TEST_P(EndToEndTest, MatchesConsoleExitCodeAndFiles) {
   std::string console = out.str();
   const std::string banner = BannerText() + "\n";
   if (console.rfind(banner, 0) == 0) console.replace(0, banner.size(), "<banner>\n");
+  console = ReplaceAll(console, "(" + BuildTag() + ")", "(<build>)");
   // File names are shown as absolute paths inside the run directory.
   for (const std::string& directory : run.Directories()) {
     console = ReplaceAll(console, directory, "<dir>");
