@@ -18,7 +18,8 @@ namespace fs = std::filesystem;
 std::vector<std::string> ExampleNames() {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(fs::path(ZU32_SOURCE_DIR) / "examples")) {
-    if (entry.path().extension() == ".s") names.push_back(entry.path().filename().string());
+    std::string extension = entry.path().extension().string();
+    if (extension == ".s" || extension == ".ui") names.push_back(entry.path().filename().string());
   }
   std::sort(names.begin(), names.end());
   return names;
@@ -36,14 +37,25 @@ TEST_P(ExampleTest, CompilesCleanly) {
   fs::copy_file(fs::path(ZU32_SOURCE_DIR) / "examples" / GetParam(), source);
   std::istringstream in;
   std::ostringstream out;
-  int code = RunCompiler({"zu32", "-q", source.string()}, in, out, HostPlatform());
+  // An interface is installed as separate files beside it; a macro compiles
+  // to its .mac.
+  bool interface = source.extension() == ".ui";
+  std::vector<std::string> args = {"zu32", "-q", "-!"};
+  if (interface) args.push_back("-s" + (directory / "").string());
+  args.push_back(source.string());
+  int code = RunCompiler(args, in, out, HostPlatform());
   fs::path output = source;
   output.replace_extension(".mac");
-  bool written = fs::exists(output);
+  std::vector<fs::path> outputs = {output};
+  if (interface) outputs = {directory / "olmui.dat", directory / "olmcfg.dat"};
+  std::vector<bool> written;
+  for (const fs::path& path : outputs) written.push_back(fs::exists(path));
   fs::remove_all(directory);
 
   EXPECT_EQ(code, 0) << out.str();
-  EXPECT_TRUE(written);
+  for (size_t i = 0; i < outputs.size(); ++i) {
+    EXPECT_TRUE(written[i]) << outputs[i].filename() << " was not written";
+  }
   for (const char* severity : {"\nNote", "\nWarning", "\nError"}) {
     EXPECT_EQ(out.str().find(severity), std::string::npos) << out.str();
   }
