@@ -1,22 +1,27 @@
 // Prints a compiled macro file's header, sections, publics and a listing
 // of its code; for a file that begins with the configuration image, every
-// setting it carries.
+// setting it carries. Built-in commands are named and offsets given in
+// hexadecimal; --raw keeps the plain listing that earlier versions printed,
+// so listings can still be compared with diff.
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <string_view>
 #include <vector>
 
 #include "output/mac_file_check.h"
 #include "output/mac_file_listing.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: zu32dis <file.mac>\n";
+  bool raw = argc == 3 && std::string_view(argv[1]) == "--raw";
+  if (argc != 2 + (raw ? 1 : 0)) {
+    std::cerr << "usage: zu32dis [--raw] <file.mac>\n";
     return 2;
   }
-  std::ifstream in(argv[1], std::ios::binary);
+  const char* path = argv[argc - 1];
+  std::ifstream in(path, std::ios::binary);
   if (!in) {
-    std::cerr << "zu32dis: cannot open " << argv[1] << "\n";
+    std::cerr << "zu32dis: cannot open " << path << "\n";
     return 2;
   }
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
@@ -24,9 +29,10 @@ int main(int argc, char** argv) {
   // A listing of anything else would be garbage that looks like a file.
   std::string fault = zu32::MacFileFault(bytes);
   if (!fault.empty()) {
-    std::cerr << "zu32dis: " << argv[1] << ": not a compiled macro file: " << fault << "\n";
+    std::cerr << "zu32dis: " << path << ": not a compiled macro file: " << fault << "\n";
     return 2;
   }
-  std::cout << zu32::DescribeMacFile(bytes);
+  std::cout << zu32::DescribeMacFile(
+      bytes, raw ? zu32::ListingStyle::kRaw : zu32::ListingStyle::kReadable);
   return 0;
 }

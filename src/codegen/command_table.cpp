@@ -881,6 +881,15 @@ std::span<const BuiltinCommand> BuiltinCommands() { return kCommands; }
 
 const BuiltinNameIndex<BuiltinCommand>& BuiltinCommandIndex() { return kIndex; }
 
+std::string_view BuiltinCommandName(uint16_t number) {
+  // Every number belongs to one row; 0 and kEmitsNothing compile to no call.
+  if (number == 0 || number == kEmitsNothing) return {};
+  for (const BuiltinCommand& command : kCommands) {
+    if (command.number == number) return command.name;
+  }
+  return {};
+}
+
 const BuiltinCommand* FindBuiltinCommand(std::string_view name, bool internal_mode) {
   return kIndex.Find(name, internal_mode);
 }

@@ -97,6 +97,10 @@ std::span<const BuiltinCommand> BuiltinCommands();
 
 const BuiltinNameIndex<BuiltinCommand>& BuiltinCommandIndex();
 
+// The name of the command a compiled call with this number runs (hidden
+// commands included), or empty when no command has the number.
+std::string_view BuiltinCommandName(uint16_t number);
+
 // A command visible in the current mode, or null.
 const BuiltinCommand* FindBuiltinCommand(std::string_view name, bool internal_mode);
 // The hash is the name's MakeNameKey hash, which the symbol table has.

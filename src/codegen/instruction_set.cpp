@@ -59,10 +59,10 @@ DisassembledInstruction Unknown(uint8_t byte) { return {"DB 0x" + Hex(byte, 2), 
 
 DisassembledInstruction Command(std::span<const uint8_t> code, size_t offset) {
   uint8_t byte = code[offset];
-  if (byte <= kLastDirectCommand) return {"CMD " + std::to_string(byte), 1};
+  if (byte <= kLastDirectCommand) return {"CMD " + std::to_string(byte), 1, byte};
   if (offset + 1 >= code.size()) return Unknown(byte);
   int number = (byte - kCommandPrefixBase) * 256 + code[offset + 1];
-  return {"CMD " + std::to_string(number), 2};
+  return {"CMD " + std::to_string(number), 2, number};
 }
 
 DisassembledInstruction WithOperands(const InstructionInfo& row, std::span<const uint8_t> code,

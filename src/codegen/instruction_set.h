@@ -182,6 +182,7 @@ constexpr int ShortJumpOf(int long_kind) { return long_kind + 3; }
 struct DisassembledInstruction {
   std::string text;  // mnemonic and operands, e.g. "LDLITINT -300"
   int length = 0;    // bytes taken, at least 1
+  int command = -1;  // for a command call, the command's number
 };
 
 // Decodes the instruction at `offset`; bytes that form no whole instruction

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <string_view>
 
 #include "codegen/instruction_set.h"
@@ -45,12 +46,22 @@ std::string Quoted(std::span<const uint8_t> bytes) {
   return text + "\"";
 }
 
+// Readable listings give offsets in hexadecimal, as the code listing does;
+// only an entry point can be negative, and then there is none.
+std::string Offset(int64_t value, std::string_view raw_format, ListingStyle style) {
+  if (style == ListingStyle::kRaw) return FormatMessage(raw_format, {value});
+  if (value < 0) return "none";
+  char text[20];
+  std::snprintf(text, sizeof(text), "%04llx", static_cast<unsigned long long>(value));
+  return text;
+}
+
 std::span<const uint8_t> Slice(std::span<const uint8_t> bytes, size_t from, size_t count) {
   if (from >= bytes.size()) return {};
   return bytes.subspan(from, std::min(count, bytes.size() - from));
 }
 
-std::string DescribePublics(std::span<const uint8_t> block) {
+std::string DescribePublics(std::span<const uint8_t> block, ListingStyle style) {
   std::string text =
       FormatMessage("publics block: %d bytes, %d entries\n", {Word(block, 0), Word(block, 2)});
   size_t at = kPublicsHeaderSize;
@@ -59,8 +70,8 @@ std::string DescribePublics(std::span<const uint8_t> block) {
     size_t length = block[at + kPublicEntryNameOffset - 1];
     std::string name(reinterpret_cast<const char*>(block.data()) + at + kPublicEntryNameOffset,
                      std::min(length, block.size() - at - kPublicEntryNameOffset));
-    text += FormatMessage("  %s: offset %d, kind %d\n",
-                          {name, static_cast<int32_t>(Word(block, at + 2)), block[at + 4]});
+    text += FormatMessage("  %s: offset %s, kind %d\n",
+                          {name, Offset(Word(block, at + 2), "%d", style), block[at + 4]});
     if (following == 0) break;
     at += 2 + following;
   }
@@ -75,12 +86,13 @@ bool BeginsWithConfigImage(std::span<const uint8_t> file) {
          file[kConfigOriginOffset] == kOriginSeparateFile;
 }
 
-std::string DescribeCode(std::span<const uint8_t> file, size_t code_start, size_t code_size) {
+std::string DescribeCode(std::span<const uint8_t> file, size_t code_start, size_t code_size,
+                         ListingStyle style) {
   std::span<const uint8_t> code = Slice(file, code_start, code_size);
   std::string text = FormatMessage("code: %d bytes\n", {code.size()});
   // The header and the image keep the entry points at the same place.
   constexpr size_t kMainMenuEntry = 3;
-  text += ListCodeWithRecords(code, Long(file, kMacEntryPointsOffset + 4 * kMainMenuEntry));
+  text += ListCodeWithRecords(code, Long(file, kMacEntryPointsOffset + 4 * kMainMenuEntry), style);
   size_t end = code_start + code.size();
   std::span<const uint8_t> rest = Slice(file, end, file.size());
   if (IsDebugInfo(rest)) {
@@ -102,7 +114,7 @@ size_t CompiledEnd(std::span<const uint8_t> file, size_t sections_size) {
 
 // The image records no text sizes: the texts are what the sections leave
 // of the compiled part.
-std::string DescribeConfigFile(std::span<const uint8_t> file) {
+std::string DescribeConfigFile(std::span<const uint8_t> file, ListingStyle style) {
   ConfigArea area(file.first<kConfigAreaSize>());
   std::string text = DescribeConfigArea(area);
   size_t key_tables = area.section(ConfigSection::kKeyTables).size;
@@ -112,16 +124,17 @@ std::string DescribeConfigFile(std::span<const uint8_t> file) {
   text += FormatMessage("texts: %d bytes\n", {texts});
   size_t sections = kConfigAreaSize + texts;
   if (key_tables > 0) {
-    text += FormatMessage("key tables at file offset %d\n", {sections});
+    text += "key tables at file offset " + Offset(static_cast<int64_t>(sections), "%d", style) + "\n";
     text += DescribeKeyTables(Slice(file, sections, key_tables));
   }
-  return text + DescribeCode(file, sections + area.section(ConfigSection::kCode).start, code_size);
+  return text + DescribeCode(file, sections + area.section(ConfigSection::kCode).start, code_size,
+                             style);
 }
 
 }  // namespace
 
-std::string DescribeMacFile(std::span<const uint8_t> file) {
-  if (BeginsWithConfigImage(file)) return DescribeConfigFile(file);
+std::string DescribeMacFile(std::span<const uint8_t> file, ListingStyle style) {
+  if (BeginsWithConfigImage(file)) return DescribeConfigFile(file, style);
   // Bind mode writes the debugger information as a file of its own.
   if (IsDebugInfo(file)) return DescribeDebugInfo(file);
   if (file.size() < kMacHeaderSize) {
@@ -130,12 +143,12 @@ std::string DescribeMacFile(std::span<const uint8_t> file) {
   std::string text = "signature: " + Quoted(Slice(file, 0, 7)) +
                      FormatMessage(", version %d, kind %d\n", {Word(file, 7), file[9]});
   for (size_t i = 0; i < kEntryNames.size(); ++i) {
-    text += FormatMessage("entry %s: %ld\n",
-                          {kEntryNames[i], Long(file, kMacEntryPointsOffset + 4 * i)});
+    text += FormatMessage("entry %s: %s\n",
+                          {kEntryNames[i], Offset(Long(file, kMacEntryPointsOffset + 4 * i), "%ld", style)});
   }
   auto section = [&](std::string_view name, size_t at) {
-    text += FormatMessage("section %s: size %d, start %ld\n",
-                          {name, Word(file, at), Long(file, at + 2)});
+    text += FormatMessage("section %s: size %d, start %s\n",
+                          {name, Word(file, at), Offset(Long(file, at + 2), "%ld", style)});
   };
   section("key tables", kMacKeyTableSectionOffset);
   section("publics", kMacPublicsSectionOffset);
@@ -154,11 +167,11 @@ std::string DescribeMacFile(std::span<const uint8_t> file) {
   size_t publics_start = sections + static_cast<size_t>(Long(file, kMacPublicsSectionOffset + 2));
   size_t code_start = sections + static_cast<size_t>(Long(file, kMacCodeSectionOffset + 2));
   if (Word(file, kMacKeyTableSectionOffset) > 0) {
-    text += FormatMessage("key tables at file offset %d\n", {key_start});
+    text += "key tables at file offset " + Offset(static_cast<int64_t>(key_start), "%d", style) + "\n";
     text += DescribeKeyTables(Slice(file, key_start, Word(file, kMacKeyTableSectionOffset)));
   }
-  text += DescribePublics(Slice(file, publics_start, Word(file, kMacPublicsSectionOffset)));
-  return text + DescribeCode(file, code_start, Word(file, kMacCodeSectionOffset));
+  text += DescribePublics(Slice(file, publics_start, Word(file, kMacPublicsSectionOffset)), style);
+  return text + DescribeCode(file, code_start, Word(file, kMacCodeSectionOffset), style);
 }
 
 }  // namespace zu32

@@ -7,8 +7,10 @@
 #include <span>
 #include <string>
 
+#include "output/record_listing.h"
+
 namespace zu32 {
 
-std::string DescribeMacFile(std::span<const uint8_t> file);
+std::string DescribeMacFile(std::span<const uint8_t> file, ListingStyle style = ListingStyle::kRaw);
 
 }  // namespace zu32

@@ -5,6 +5,7 @@
 #include <map>
 #include <string_view>
 
+#include "codegen/command_table.h"
 #include "codegen/instruction_set.h"
 #include "codegen/menu_records.h"
 #include "output/packed_text.h"
@@ -192,7 +193,8 @@ enum class RecordKind { kMenu, kNamed, kKeyText };
 
 class RecordListing {
  public:
-  RecordListing(std::span<const uint8_t> code, int32_t main_menu) : code_(code) {
+  RecordListing(std::span<const uint8_t> code, int32_t main_menu, ListingStyle style)
+      : code_(code), style_(style) {
     if (main_menu >= 0) Note(static_cast<size_t>(main_menu), RecordKind::kMenu);
   }
 
@@ -312,17 +314,26 @@ class RecordListing {
     for (size_t i = 0; i < length && i < kBytesShown; ++i) bytes += Hex(code_[at + i], 2) + " ";
     if (length > kBytesShown) bytes += "...";
     bytes.resize(kBytesShown * 3 + 3, ' ');
-    return Hex(static_cast<uint32_t>(at), 4) + "  " + bytes + instruction.text + "\n";
+    return Hex(static_cast<uint32_t>(at), 4) + "  " + bytes + instruction.text +
+           CommandName(instruction) + "\n";
+  }
+
+  std::string CommandName(const DisassembledInstruction& instruction) const {
+    if (style_ == ListingStyle::kRaw || instruction.command < 0) return {};
+    std::string_view name = BuiltinCommandName(static_cast<uint16_t>(instruction.command));
+    return name.empty() ? std::string() : " " + std::string(name);
   }
 
   std::span<const uint8_t> code_;
+  ListingStyle style_;
   std::map<size_t, RecordKind> anchors_;
 };
 
 }  // namespace
 
-std::string ListCodeWithRecords(std::span<const uint8_t> code, int32_t main_menu) {
-  return RecordListing(code, main_menu).List();
+std::string ListCodeWithRecords(std::span<const uint8_t> code, int32_t main_menu,
+                                ListingStyle style) {
+  return RecordListing(code, main_menu, style).List();
 }
 
 }  // namespace zu32

@@ -10,6 +10,10 @@
 
 namespace zu32 {
 
+// kRaw keeps the listing as it has always been, for diffs; kReadable also
+// names built-in commands and gives every offset in hexadecimal.
+enum class ListingStyle { kRaw, kReadable };
+
 struct RecordText {
   std::string text;  // one or more lines
   size_t size = 0;   // bytes of the record
@@ -24,6 +28,7 @@ std::string DescribePackedLines(std::span<const uint8_t> block);
 
 // The code as instructions, with the records reached from `main_menu`
 // (-1 for none), from menu calls and from name arguments shown as records.
-std::string ListCodeWithRecords(std::span<const uint8_t> code, int32_t main_menu);
+std::string ListCodeWithRecords(std::span<const uint8_t> code, int32_t main_menu,
+                                ListingStyle style = ListingStyle::kRaw);
 
 }  // namespace zu32

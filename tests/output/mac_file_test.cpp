@@ -151,6 +151,48 @@ TEST(MacFileListingTest, ShowsHeaderPublicsAndCode) {
   EXPECT_NE(listing.find("RETURN"), std::string::npos) << listing;
 }
 
+// Main and the one public sit at code offset 18, past where decimal and
+// hexadecimal agree. The calls: "Up" (1, one byte), "Write" (274, two
+// bytes), and 110, a one-byte number no command has.
+std::vector<uint8_t> FileWithCommandCalls() {
+  std::vector<uint8_t> publics = {0x1A, 0x00, 0x12, 0x00, 0x14, 0x00, 0x12, 0x00, 0x01};
+  publics.insert(publics.end(), 8, 0);
+  publics.push_back(8);
+  for (char c : std::string("++main++")) publics.push_back(static_cast<uint8_t>(c));
+  std::vector<uint8_t> code(18, 0xA5);  // LDONE
+  code.insert(code.end(), {0x01, 0xF8, 0x12, 0x6E, 0x97});
+  MacFileParts parts;
+  parts.entry_points = {18, -1, -1, -1};
+  parts.publics = publics;
+  parts.code = code;
+  return BuildMacFile(parts);
+}
+
+TEST(MacFileListingTest, ReadableNamesCommandsAndGivesOffsetsInHex) {
+  struct Case {
+    const char* raw;
+    const char* readable;
+  };
+  const Case cases[] = {
+      {"entry Main: 18\n", "entry Main: 0012\n"},
+      {"entry WhenLoaded: -1\n", "entry WhenLoaded: none\n"},
+      {"section publics: size 26, start 0\n", "section publics: size 26, start 0000\n"},
+      {"section code: size 23, start 26\n", "section code: size 23, start 001a\n"},
+      {"++main++: offset 18, kind 1\n", "++main++: offset 0012, kind 1\n"},
+      {"CMD 1\n", "CMD 1 Up\n"},
+      {"CMD 274\n", "CMD 274 Write\n"},
+      {"CMD 110\n", "CMD 110\n"},
+  };
+  std::vector<uint8_t> file = FileWithCommandCalls();
+  std::string raw = DescribeMacFile(file);
+  std::string readable = DescribeMacFile(file, ListingStyle::kReadable);
+  EXPECT_EQ(DescribeMacFile(file, ListingStyle::kRaw), raw);
+  for (const Case& c : cases) {
+    EXPECT_NE(raw.find(c.raw), std::string::npos) << c.raw << raw;
+    EXPECT_NE(readable.find(c.readable), std::string::npos) << c.readable << readable;
+  }
+}
+
 TEST(MacFileListingTest, ShortFileIsNamedAsSuch) {
   std::vector<uint8_t> bytes = {0xFF, 0xFF};
   EXPECT_EQ(DescribeMacFile(bytes), "not a compiled macro file: 2 bytes\n");
