@@ -1,7 +1,8 @@
 public proc Show()
 end
+<F1> Show()
 menu Pick()
-  "&Go"
+  "&Go", Show()
 end
 helpdef Info
   title = "T"
