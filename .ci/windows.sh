@@ -17,8 +17,12 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 # The package keeps its loader in wine's library folder, off the search path.
-wine64="$(dpkg -L wine64 | grep -m1 '/wine64$')"
-gtest_source="$(dpkg -L googletest | grep -m1 '/src/googletest$')"
+# The lists are read whole first: a grep that stops at its first match would
+# end dpkg with SIGPIPE, which pipefail turns into a failed run.
+wine64_files="$(dpkg -L wine64)"
+gtest_files="$(dpkg -L googletest)"
+wine64="$(grep -m1 '/wine64$' <<<"$wine64_files")"
+gtest_source="$(grep -m1 '/src/googletest$' <<<"$gtest_files")"
 
 cmake -S . -B build-win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DZU32_WERROR=ON \
   -DZU32_TESTS=OFF

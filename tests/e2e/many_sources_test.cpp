@@ -79,7 +79,12 @@ class ManySourcesTest : public testing::Test {
   // directory is the same for every run, so names on the console agree.
   Outcome Run(const std::vector<std::string>& args) {
     fs::remove_all(dir_);
-    for (const auto& [name, bytes] : SourceFiles()) WriteFile(dir_ / name, bytes);
+    // Debugger information records each source's time: every run's sources
+    // get the same one, or a run crossing a two-second step would differ.
+    for (const auto& [name, bytes] : SourceFiles()) {
+      WriteFile(dir_ / name, bytes);
+      fs::last_write_time(dir_ / name, written_);
+    }
     fs::path console = dir_.string() + ".out";
     std::vector<std::string> words = {ZU32_BINARY};
     words.insert(words.end(), args.begin(), args.end());
@@ -114,6 +119,7 @@ class ManySourcesTest : public testing::Test {
   }
 
   fs::path dir_;
+  const fs::file_time_type written_ = fs::file_time_type::clock::now();
 };
 
 struct ManyCase {
