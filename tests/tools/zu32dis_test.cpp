@@ -29,11 +29,19 @@ int ExitCodeOf(int status) {
 #endif
 }
 
+// The console text with its line ends as "\n": a Windows console writes
+// CR LF.
 std::string ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
-  return text.str();
+  std::string lines = text.str();
+  std::string plain;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i] == '\r' && i + 1 < lines.size() && lines[i + 1] == '\n') continue;
+    plain += lines[i];
+  }
+  return plain;
 }
 
 class Zu32disTest : public testing::Test {
