@@ -160,7 +160,7 @@ std::vector<uint8_t> FileWithCommandCalls() {
   publics.push_back(8);
   for (char c : std::string("++main++")) publics.push_back(static_cast<uint8_t>(c));
   std::vector<uint8_t> code(18, 0xA5);  // LDONE
-  code.insert(code.end(), {0x01, 0xF8, 0x12, 0x6E, 0x97});
+  for (uint8_t byte : {0x01, 0xF8, 0x12, 0x6E, 0x97}) code.push_back(byte);
   MacFileParts parts;
   parts.entry_points = {18, -1, -1, -1};
   parts.publics = publics;
