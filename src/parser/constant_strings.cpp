@@ -70,12 +70,15 @@ void ExpressionCompiler::CompileCharSet(bool is_tab_set, Operand& operand) {
     if (is_tab_set) {
       compilation_.diagnostics.ReportAt("constant string required", start, kConstantStringCode);
     }
-    // The editor turns the run-time text into a set.
+    // The editor turns the run-time text into a set. Its 32-byte temporary
+    // can take no concatenation, so the level's state stays as it was.
+    const bool saved_reserved = temps_.temp_reserved;
     code.EmitPush();
     ReserveTemporary(kSetBytes);
     code.EmitOpcode(Opcode::SWAP);
     code.EmitOpcode(Opcode::PUSHSTR);
     code.EmitCommand(command_number::kChrSet);
+    temps_.temp_reserved = saved_reserved;
     ExpectPunctuation(compilation_, kTokRightParen);
     return;
   }

@@ -159,7 +159,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "proc Main()\n  gt = \"a\" + str(4, 10) + gs0\nend\n",
                  "96 02 02 ae 18 00 9d ba 02 00 61 34 9d aa fe fd cd bc ff 9d ae 00 00 be ff "
                  "bc 28 97",
-                 true}),
+                 true},
+        // The set's temporary holds 32 bytes: the chain copies it into one
+        // of 255 (at -291) rather than append past its end.
+        CodeCase{"RunTimeCharacterSetThenCharacter",
+                 "proc Main()\n  gt = chrset(gs0) + \"x\"\nend\n",
+                 "96 23 01 ae 18 00 9d ae 00 00 9d aa de ff cd a1 fa 56 "
+                 "9d aa dd fe cd bc ff 9d a6 78 c1 ff bc 28 97"}),
     ByName());
 
 // Shapes whose left side is the chain's own temporary, or a string result
