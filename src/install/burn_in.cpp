@@ -33,7 +33,7 @@ bool ReadWholeFile(FileTable& files, int slot, std::vector<uint8_t>& bytes) {
   for (;;) {
     size_t used = bytes.size();
     bytes.resize(used + kReadChunk);
-    long got = files.ReadBytes(kReadChunk, bytes.data() + used, slot);
+    int64_t got = files.ReadBytes(kReadChunk, bytes.data() + used, slot);
     if (got < 0) return false;
     bytes.resize(used + static_cast<size_t>(got));
     if (got == 0) return true;
