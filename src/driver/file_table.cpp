@@ -362,12 +362,18 @@ void FileTable::CloseAll() {
   for (int slot = kSlotCount - 1; slot >= 0; --slot) {
     if (slots_[static_cast<size_t>(slot)].open) CloseFile(slot);
   }
+  const bool failed = compilation_.diagnostics.max_severity() == 2;
+  // A run that ends before its map is complete leaves no map, not even an
+  // earlier run's, which would describe output this run did not make.
+  if (map_slot_ != -1 && !slots_[static_cast<size_t>(map_slot_)].finished && failed) {
+    EraseStaleOutput(SlotName(map_slot_));
+  }
   const std::string& output_name = compilation_.names.output_name;
   // An output that was opened but not finished leaves its old file as
   // stale as one never opened.
   bool output_kept = output_slot_ != -1 && slots_[static_cast<size_t>(output_slot_)].finished;
   if (!output_kept && source_slot_ != -1 && !compilation_.options.burn_in &&
-      compilation_.diagnostics.max_severity() == 2 && !output_name.empty()) {
+      failed && !output_name.empty()) {
     EraseStaleOutput(output_name);
   }
   compilation_.console.EndPendingLine();

@@ -327,15 +327,23 @@ TEST(FileTableTest, AFailedCompileKeepsASourceNamedLikeItsOutput) {
   EXPECT_EQ(f.platform.FileContents("x.mac"), "proc Main() end\n");
 }
 
+// The map of an earlier run goes too: a run that ends before its map is
+// complete leaves none, whatever was there before.
 TEST(FileTableTest, FatalErrorRemovesAnUnfinishedMapButAFinishedOneStays) {
-  for (bool finished : {false, true}) {
-    CompilationFixture f;
-    FileTable& files = f.compilation.files;
-    files.CreateMapFile("a.map");
-    files.WriteMapText("line\r\n");
-    if (finished) files.SetDeleteOnClose(files.map_slot(), false);
-    f.RunUntilExit([&] { f.compilation.diagnostics.ReportPlain("x", 333); });
-    EXPECT_EQ(f.platform.HasFile("a.map"), finished);
+  for (bool old_map : {false, true}) {
+    for (bool finished : {false, true}) {
+      CompilationFixture f;
+      if (old_map) f.platform.AddFile("a.map", "old\r\n");
+      FileTable& files = f.compilation.files;
+      files.CreateMapFile("a.map");
+      files.WriteMapText("line\r\n");
+      if (finished) files.SetDeleteOnClose(files.map_slot(), false);
+      f.RunUntilExit([&] { f.compilation.diagnostics.ReportPlain("x", 333); });
+      EXPECT_EQ(f.platform.HasFile("a.map"), finished) << old_map;
+      if (finished) {
+        EXPECT_EQ(f.platform.FileContents("a.map"), "line\r\n");
+      }
+    }
   }
 }
 
