@@ -86,6 +86,8 @@ class ChildRunner {
     }
     int error = compilation_.platform.LastError();
     compilation_.console.BeginText(FormatMessage("error %d on %s\n", {error, program_path_}));
+    // The sources left are not compiled: the run has failed.
+    compilation_.diagnostics.RaiseSeverity(2);
     return false;
   }
 

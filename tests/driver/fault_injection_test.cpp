@@ -424,9 +424,8 @@ TEST(FaultInjectionTest, ChildThatCannotStartStopsTheRemainingSources) {
   std::istringstream in;
   std::ostringstream out;
   int code = RunCompiler({"zu32", "-q", "-!", "a.s", "b.s", "c.s"}, in, out, faulty);
-  // The child that ran succeeded, and a failed start is no diagnostic of
-  // the parent's.
-  EXPECT_EQ(code, 0);
+  // The child that ran succeeded, but b.s and c.s were never compiled.
+  EXPECT_EQ(code, 2);
   EXPECT_EQ(out.str(), "Compiling multiple files...\nerror 5 on zu32\n");
   ASSERT_EQ(memory.children.size(), 1u);
   EXPECT_EQ(memory.children[0],

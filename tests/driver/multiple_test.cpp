@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CompileMultipleTest, ChildThatCannotStartStopsTheRest) {
   run.platform.child_error = 2;
-  EXPECT_EQ(run.Run({"a.s", "b.s"}), 0);
+  EXPECT_EQ(run.Run({"a.s", "b.s"}), 2);
   EXPECT_EQ(run.Output(), Banner() + "Compiling multiple files...\nerror 2 on zu32\n");
   EXPECT_TRUE(run.platform.children.empty());
 }
