@@ -53,6 +53,20 @@ TEST(DebugInfoTest, ValuesWiderThanTheirFieldsBecomeAsterisks) {
 
 constexpr DosDateTime kWritten{0x6000, 0x5a5c};
 
+// A file record counts its text in one byte: a deep path is cut to 255
+// characters, so the records after it are still read as records.
+TEST(DebugInfoTest, AFileRecordLongerThanItsLengthByteIsCut) {
+  std::string name = "/" + std::string(299, 'd');
+  std::vector<SourceFileRecord> files = {{name, kWritten, 0}};
+  std::vector<LineRecord> lines = {{1, 3, 0x10}};
+  std::vector<uint8_t> bytes = BuildDebugInfo(files, lines, {}, {}, DebugSummary{});
+  std::string file(bytes.begin(), bytes.end());
+  // "   1" index, "5a5c" date, "6000" time, then the first 243 characters of the name.
+  EXPECT_EQ(Records(file), (std::vector<std::string>{"   0   0   0   1   1",
+                                                     "   15a5c6000" + name.substr(0, 243),
+                                                     " 1  10   3"}));
+}
+
 TEST(DebugInfoTest, RecordsOfOneProcedureWithALocalAndAGlobal) {
   DriverRun run;
   run.platform.AddFile("m.s",
