@@ -97,6 +97,10 @@ void Console::ShowLine(std::string_view text) {
   NewLine();
 }
 
+void Console::ShowProgressLine(std::string_view text) {
+  if (!ForTools()) ShowLine(text);
+}
+
 bool Console::ForTools() const {
   return compilation_.options.diagnostic_format != DiagnosticFormat::kConsole;
 }

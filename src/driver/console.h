@@ -21,6 +21,9 @@ class Console {
   // Ends a pending line first.
   void BeginText(std::string_view text);
   void ShowLine(std::string_view text);
+  // A line that only reports progress ("Writing output to file ..."); left
+  // out for tools, whose output is the diagnostics alone.
+  void ShowProgressLine(std::string_view text);
   void ShowFileLine(int file_index);
   void ProgressDot();
   // Reads at most `maximum` - 1 characters of one line into `answer`.
@@ -38,7 +41,8 @@ class Console {
   std::ostream& out() { return out_; }
   std::istream& in() { return in_; }
 
-  // --diagnostics=gnu or json: no banner, no progress dots, no "File:" lines.
+  // --diagnostics=gnu or json: no banner, no progress dots or lines, no
+  // "File:" lines.
   bool ForTools() const;
 
   bool pending_newline() const { return pending_newline_; }

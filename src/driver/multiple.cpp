@@ -160,7 +160,7 @@ void RunChildren(Compilation& compilation, const std::vector<std::string>& args,
 
 void CompileMultiple(Compilation& compilation, const std::vector<std::string>& args,
                      const std::string& program_path) {
-  compilation.console.ShowLine("Compiling multiple files...");
+  compilation.console.ShowProgressLine("Compiling multiple files...");
   ChildRunner children(compilation, program_path);
   RunChildren(compilation, args, children);
   children.Finish();

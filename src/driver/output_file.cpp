@@ -21,7 +21,7 @@ int OpenOutputFile(Compilation& compilation) {
   int slot = files.CreateOutputFile('w', name);
   if (slot == -1) return -1;
   files.set_output_slot(slot);
-  compilation.console.ShowLine(FormatMessage("Writing output to file '%s'", {name}));
+  compilation.console.ShowProgressLine(FormatMessage("Writing output to file '%s'", {name}));
   return slot;
 }
 

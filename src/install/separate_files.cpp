@@ -43,9 +43,10 @@ bool WriteSeparateFile(Compilation& compilation, InstallContent& content, Separa
   const bool interface = kind == SeparateFile::kInterface;
   std::string directory = TargetDirectory(compilation, compilation.names.editor_name);
   std::string name = directory + (interface ? kInterfaceFileName : kSettingsFileName);
-  compilation.console.ShowLine(FormatMessage(interface ? "Creating separate user-interface file '%s'"
-                                                       : "Creating separate settings files '%s'",
-                                             {name}));
+  compilation.console.ShowProgressLine(
+      FormatMessage(interface ? "Creating separate user-interface file '%s'"
+                              : "Creating separate settings files '%s'",
+                    {name}));
   // Written beside its name and put in its place once complete: a failure
   // leaves no half-written file and an existing one untouched.
   FileTable& files = compilation.files;

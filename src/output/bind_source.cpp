@@ -152,7 +152,7 @@ BindSource BuildBindSource(std::span<const uint8_t> code, std::span<const BindBo
 
 void WriteBindSource(Compilation& compilation) {
   const FileNames& names = compilation.names;
-  compilation.console.ShowLine(FormatMessage("Writing output to file '%s'", {names.output_name}));
+  compilation.console.ShowProgressLine(FormatMessage("Writing output to file '%s'", {names.output_name}));
   std::vector<BindBoundary> publics = PublicBoundaries(compilation);
   std::vector<BindBoundary> key_definitions = KeyDefinitionBoundaries(compilation);
   BindSource source = BuildBindSource(compilation.code_buffer.bytes(), publics,

@@ -1,0 +1,3 @@
+#warn "check this"
+proc Main()
+end
