@@ -207,7 +207,9 @@ bool ConfigSectionCompiler::CompileConstantInteger(int32_t& value) {
   c.expressions.CompileExpression(operand);
   ReleaseOperandText(operand);
   c.code_buffer.Rewind(mark);
-  if (!operand.IsIntegerClass()) {
+  // A constant character (chr(n)) stands for its code; a string has no
+  // number to store.
+  if (!operand.IsIntegerClass() && !operand.IsChar()) {
     c.diagnostics.ReportAt("numeric expression expected", start, kExpectedCode);
     return false;
   }

@@ -80,7 +80,9 @@ INSTANTIATE_TEST_SUITE_P(
                     IntegerCase{"MouseBlockType = _COLUMN_", 145, 3},
                     IntegerCase{"StartupVideoMode = 0x12345678", 73, 0x1234},
                     IntegerCase{"StartupVideoMode = 0x12345678", 74, 0x5678},
-                    IntegerCase{"#define MARGIN 9\nLeftMargin = MARGIN", 121, 9}));
+                    IntegerCase{"#define MARGIN 9\nLeftMargin = MARGIN", 121, 9},
+                    IntegerCase{"LineDrawChar = chr(196)", 57, 196},
+                    IntegerCase{"StatusLineFillChar = chr(0x2D)", 157, 45}));
 
 struct StringCase {
   std::string body;

@@ -264,6 +264,29 @@ TEST(BurnInTest, AFifteenthTakenNameStillLeavesTheSixteenth) {
   EXPECT_EQ(f.OtherFiles(taken), std::vector<std::string>{});
 }
 
+// A host whose clock cannot be read.
+class StoppedClock : public testing_support::FaultyPlatform {
+ public:
+  using FaultyPlatform::FaultyPlatform;
+  std::optional<DosDateTime> CurrentDosDateTimeUtc() override { return std::nullopt; }
+};
+
+TEST(BurnInTest, WithoutTheTimeOfDayNothingIsOpened) {
+  InstallFixture f;
+  StoppedClock clock(f.platform);
+  Compilation compilation(clock, f.out, f.in);
+  compilation.options.quiet = true;
+  compilation.names = f.compilation.names;
+  compilation.diagnostics.set_report_level(1);
+  const Bytes file = FakeExecutable(EditorArea(0xAA));
+  f.AddExecutable(file);
+  EXPECT_FALSE(BurnIntoExecutable(compilation, f.content));
+  EXPECT_EQ(f.Executable(), file);
+  EXPECT_EQ(f.Output(), "Warning 1300  (0,0)      Unknown error getting current time-of-day\n");
+  EXPECT_EQ(compilation.files.editor_slot(), -1);
+  EXPECT_TRUE(f.OtherFiles().empty());
+}
+
 // Host faults while the work file is written or put in place. The memory
 // host's process id 4242 seeds the first work file name, 125b5c91.
 struct HostFault {

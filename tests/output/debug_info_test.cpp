@@ -213,5 +213,50 @@ TEST(DebugInfoTest, ListingShowsEachKindOfRecord) {
             "  line 5: file 1, code a\n");
 }
 
+// Code offsets as the code listing writes them; every other number stays
+// as stored, and a field that overflowed stays asterisks.
+TEST(DebugInfoTest, ReadableListingWritesCodeOffsetsInFourDigits) {
+  DriverRun run;
+  run.platform.AddFile("m.s", "integer g\nproc Main()\n  integer x\n  x = 1\nend\n", kWritten);
+  ASSERT_EQ(run.Run({"-q", "-!", "-v", "m.s"}), 0);
+  std::string file = run.platform.FileContents("m.mac");
+  std::vector<uint8_t> bytes(file.begin() + static_cast<ptrdiff_t>(file.find(kDebugHeaderStart)),
+                             file.end());
+  EXPECT_EQ(DescribeDebugInfo(bytes, ListingStyle::kReadable),
+            "debugger information (hex): 1 procedures, 1 locals, 1 globals, 3 lines, 1 files\n"
+            "  file 1: date 5a5c, time 6000, /work/m.s\n"
+            "  procedure Main: file 1, serial 1, code 0004 to 000a, 1 variables after 0, type 0\n"
+            "  variable x: file 1, offset fffffffc, type 12, size 0\n"
+            "  variable g: file 1, offset 0, type 12, size 0\n"
+            "  line 2: file 1, code 0004\n"
+            "  line 4: file 1, code 0007\n"
+            "  line 5: file 1, code 000a\n");
+
+  std::vector<LineRecord> lines = {{1, 5, 0x8000}, {1, 7, 0x10}};
+  std::string overflowed =
+      DescribeDebugInfo(BuildDebugInfo({}, lines, {}, {}, DebugSummary{}), ListingStyle::kReadable);
+  EXPECT_NE(overflowed.find("  line 5: file 1, code ****\n  line 7: file 1, code 0010\n"),
+            std::string::npos)
+      << overflowed;
+}
+
+// What labels the code listing: each procedure's name and first code
+// offset, in record order.
+TEST(DebugInfoTest, ProcedureEntriesGiveNameAndStart) {
+  DriverRun run;
+  run.platform.AddFile("m.s", "proc Two() end\nproc Main()\n  Two()\nend\n", kWritten);
+  ASSERT_EQ(run.Run({"-q", "-!", "-v", "m.s"}), 0);
+  std::string file = run.platform.FileContents("m.mac");
+  std::vector<uint8_t> bytes(file.begin() + static_cast<ptrdiff_t>(file.find(kDebugHeaderStart)),
+                             file.end());
+  std::vector<DebugProcedureEntry> entries = DebugProcedureEntries(bytes);
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].name, "Two");
+  EXPECT_EQ(entries[0].start, 0u);
+  EXPECT_EQ(entries[1].name, "Main");
+  EXPECT_EQ(entries[1].start, 1u);
+  EXPECT_TRUE(DebugProcedureEntries(std::vector<uint8_t>{0xFF, 0xFF}).empty());
+}
+
 }  // namespace
 }  // namespace zu32

@@ -1,0 +1,3 @@
+proc Main()
+  Set(ScreenRows, 50)
+end

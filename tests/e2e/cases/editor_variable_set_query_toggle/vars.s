@@ -1,0 +1,12 @@
+proc Main()
+  Set(Marking, 1)
+  Query(Marking)
+  Query(ScreenRows)
+  Toggle(Insert)
+  Set(TabWidth, 4)
+  Query(TabWidth)
+  Set(HelpFile, "x")
+  Query(HelpFile)
+  Set(StartupVideoMode, 5)
+  Query(StartupVideoMode)
+end
