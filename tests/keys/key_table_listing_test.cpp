@@ -10,13 +10,19 @@
 namespace zu32 {
 namespace {
 
-TEST(KeyTableListingTest, ShowsKeysByNameWithTheirActions) {
+// F1 bound to command 4, Ctrl K Ctrl B to code at 7, and an empty keydef.
+KeyTableArea GlobalAndKeydefArea() {
   KeyTableArea area;
   BindingList global;
   BindKeys(global, 0x1070, kInvalidKeyCode, 4, 0);
   BindKeys(global, 0x026B, 0x0262, kCodeActionBase + 7, 3);
   area.AddBlock(global, false);
   area.AddBlock(BindingList{}, true);
+  return area;
+}
+
+TEST(KeyTableListingTest, ShowsKeysByNameWithTheirActions) {
+  KeyTableArea area = GlobalAndKeydefArea();
   EXPECT_EQ(DescribeKeyTables(area.bytes()),
             "key tables: 2 tables, 42 bytes\n"
             "  table at 2: global, 32 bytes\n"
@@ -30,12 +36,7 @@ TEST(KeyTableListingTest, ShowsKeysByNameWithTheirActions) {
 // The area of the test above: offsets 2, 22, 7 and 34 in hexadecimal, and
 // command 4 named.
 TEST(KeyTableListingTest, ReadableGivesHexOffsetsAndNamesCommands) {
-  KeyTableArea area;
-  BindingList global;
-  BindKeys(global, 0x1070, kInvalidKeyCode, 4, 0);
-  BindKeys(global, 0x026B, 0x0262, kCodeActionBase + 7, 3);
-  area.AddBlock(global, false);
-  area.AddBlock(BindingList{}, true);
+  KeyTableArea area = GlobalAndKeydefArea();
   EXPECT_EQ(DescribeKeyTables(area.bytes(), ListingStyle::kReadable),
             "key tables: 2 tables, 42 bytes\n"
             "  table at 0002: global, 32 bytes\n"

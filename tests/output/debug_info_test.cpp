@@ -195,13 +195,20 @@ TEST(DebugInfoTest, WithoutTheSwitchNothingIsAppended) {
   EXPECT_TRUE(Records(run.platform.FileContents("m.mac")).empty());
 }
 
-TEST(DebugInfoTest, ListingShowsEachKindOfRecord) {
+// The debugger records a compile with -v appends for one global, one
+// procedure with a local and three lines.
+std::vector<uint8_t> DebugRecordsOfAGlobalAndALocal() {
   DriverRun run;
   run.platform.AddFile("m.s", "integer g\nproc Main()\n  integer x\n  x = 1\nend\n", kWritten);
-  ASSERT_EQ(run.Run({"-q", "-!", "-v", "m.s"}), 0);
+  EXPECT_EQ(run.Run({"-q", "-!", "-v", "m.s"}), 0);
   std::string file = run.platform.FileContents("m.mac");
-  std::vector<uint8_t> bytes(file.begin() + static_cast<ptrdiff_t>(file.find(kDebugHeaderStart)),
-                             file.end());
+  size_t start = file.find(kDebugHeaderStart);
+  if (start == std::string::npos) return {};
+  return std::vector<uint8_t>(file.begin() + static_cast<ptrdiff_t>(start), file.end());
+}
+
+TEST(DebugInfoTest, ListingShowsEachKindOfRecord) {
+  std::vector<uint8_t> bytes = DebugRecordsOfAGlobalAndALocal();
   EXPECT_EQ(DescribeDebugInfo(bytes),
             "debugger information (hex): 1 procedures, 1 locals, 1 globals, 3 lines, 1 files\n"
             "  file 1: date 5a5c, time 6000, /work/m.s\n"
@@ -216,12 +223,7 @@ TEST(DebugInfoTest, ListingShowsEachKindOfRecord) {
 // Code offsets as the code listing writes them; every other number stays
 // as stored, and a field that overflowed stays asterisks.
 TEST(DebugInfoTest, ReadableListingWritesCodeOffsetsInFourDigits) {
-  DriverRun run;
-  run.platform.AddFile("m.s", "integer g\nproc Main()\n  integer x\n  x = 1\nend\n", kWritten);
-  ASSERT_EQ(run.Run({"-q", "-!", "-v", "m.s"}), 0);
-  std::string file = run.platform.FileContents("m.mac");
-  std::vector<uint8_t> bytes(file.begin() + static_cast<ptrdiff_t>(file.find(kDebugHeaderStart)),
-                             file.end());
+  std::vector<uint8_t> bytes = DebugRecordsOfAGlobalAndALocal();
   EXPECT_EQ(DescribeDebugInfo(bytes, ListingStyle::kReadable),
             "debugger information (hex): 1 procedures, 1 locals, 1 globals, 3 lines, 1 files\n"
             "  file 1: date 5a5c, time 6000, /work/m.s\n"
