@@ -51,19 +51,21 @@ std::string StringValue(size_t slot, std::string_view value) {
   return slot == kWordSetSlot ? CharacterSet(value) : Quoted(value);
 }
 
-std::string DescribeHeader(const ConfigArea& area) {
+std::string DescribeHeader(const ConfigArea& area, ListingStyle style) {
   std::string text = FormatMessage("configuration image: version %d, origin %d\n",
                                    {area.version(), area.origin()});
   for (size_t i = 0; i < kConfigEntryPointCount; ++i) {
-    text += FormatMessage("entry %s: %ld\n", {kEntryNames[i], area.entry_point(i)});
+    text += FormatMessage("entry %s: %s\n",
+                          {kEntryNames[i], ListingOffset(area.entry_point(i), "%ld", style)});
   }
   for (size_t i = 0; i < kConfigSectionCount; ++i) {
     ConfigSectionEntry entry = area.section(static_cast<ConfigSection>(i));
-    text += FormatMessage("section %s: size %d, start %ld\n",
-                          {kSectionNames[i], entry.size, entry.start});
+    text += FormatMessage("section %s: size %d, start %s\n",
+                          {kSectionNames[i], entry.size, ListingOffset(entry.start, "%ld", style)});
   }
-  text += FormatMessage("KeyAssignments help text: %ld\n", {area.key_assignments_offset()});
-  text += FormatMessage("PromptKeys key table: %ld\n", {area.prompt_keys_offset()});
+  text += "KeyAssignments help text: " +
+          ListingOffset(area.key_assignments_offset(), "%ld", style) + "\n";
+  text += "PromptKeys key table: " + ListingOffset(area.prompt_keys_offset(), "%ld", style) + "\n";
   text += FormatMessage("editor size before the interface: %ld\n", {area.executable_size()});
   text += FormatMessage("settings burned: date 0x%04x, time 0x%04x\n",
                         {area.settings_date(), area.settings_time()});
@@ -88,9 +90,9 @@ std::string SlotNames(const IntegerSlotDefault& row) {
 
 }  // namespace
 
-std::string DescribeConfigArea(const ConfigArea& area) {
+std::string DescribeConfigArea(const ConfigArea& area, ListingStyle style) {
   const ConfigArea factory;
-  std::string text = DescribeHeader(area);
+  std::string text = DescribeHeader(area, style);
   for (const StringSlotDefault& row : StringSlotDefaults()) {
     std::string_view value = area.string_slot(row.slot);
     text += FormatMessage("string %d %s = ", {row.slot, row.name}) + StringValue(row.slot, value);

@@ -6,9 +6,10 @@
 #include <string>
 
 #include "config/config_area.h"
+#include "output/listing_style.h"
 
 namespace zu32 {
 
-std::string DescribeConfigArea(const ConfigArea& area);
+std::string DescribeConfigArea(const ConfigArea& area, ListingStyle style = ListingStyle::kRaw);
 
 }  // namespace zu32

@@ -90,8 +90,10 @@ int FileTable::CreateOutputFile(char /*mode*/, const std::string& path) {
   if (slot == -1) return -1;
   Slot& record = slots_[static_cast<size_t>(slot)];
   // Refused before anything is created: a directory would only fail at the
-  // end, and an input would be lost.
-  if (path.size() <= kMaxNameLength && !platform().IsDirectory(path) && !IsInput(path)) {
+  // end, an input would be lost, and a write-protected file would be
+  // replaced although it cannot be written.
+  if (path.size() <= kMaxNameLength && !platform().IsDirectory(path) && !IsInput(path) &&
+      !platform().IsWriteProtected(path)) {
     record.handle = CreateTemporary(path, record.temporary);
   }
   if (record.handle == Platform::kNoHandle) {
@@ -349,7 +351,10 @@ void FileTable::CloseAllAndExit() {
 
 void FileTable::EraseStaleOutput(const std::string& path) {
   // A source named like its own output (x.mac) is no stale output.
-  if (IsInput(path) || platform().Remove(path)) return;
+  if (IsInput(path)) return;
+  // A write-protected file is kept as a system that refuses to delete it
+  // would keep it: its owner protected it from this program.
+  if (!platform().IsWriteProtected(path) && platform().Remove(path)) return;
   // A read-only volume refuses to remove even a name that is not there:
   // only a file that is there and stays is an error.
   if (platform().IsMissingFileError(platform().LastError()) || !platform().Identify(path)) return;

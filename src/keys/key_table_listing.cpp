@@ -23,9 +23,12 @@ class AreaReader {
   std::span<const uint8_t> area_;
 };
 
-std::string ActionText(uint32_t action) {
-  if (action < kCodeActionBase) return FormatMessage("command %d", {static_cast<int>(action)});
-  return FormatMessage("code at %d", {static_cast<int>(action - kCodeActionBase)});
+std::string ActionText(uint32_t action, ListingStyle style) {
+  if (action < kCodeActionBase) {
+    return FormatMessage("command %d", {static_cast<int>(action)}) +
+           CommandNameSuffix(action, style);
+  }
+  return "code at " + ListingOffset(static_cast<int>(action - kCodeActionBase), "%d", style);
 }
 
 std::string TextOfList(const AreaReader& area, size_t at, size_t length) {
@@ -40,7 +43,7 @@ std::string TextOfList(const AreaReader& area, size_t at, size_t length) {
 
 // One list at `at`; its prefix entries' sub-tables count from `top`.
 void DescribeList(const AreaReader& area, size_t at, size_t top, const std::string& indent,
-                  std::string& out) {
+                  ListingStyle style, std::string& out) {
   const size_t length = area.Byte(at);
   if (length > 0) out += indent + "text \"" + TextOfList(area, at + 1, length) + "\"\n";
   const size_t count_at = at + 1 + (length == 0 ? 1 : length);
@@ -56,18 +59,18 @@ void DescribeList(const AreaReader& area, size_t at, size_t top, const std::stri
     const uint32_t action = area.Long(actions_at + 4 * i);
     const std::string name = "<" + KeyCodeToName(key).text + ">";
     if ((action & kSubTableAction) == 0) {
-      out += indent + name + ": " + ActionText(action) + "\n";
+      out += indent + name + ": " + ActionText(action, style) + "\n";
       continue;
     }
     const size_t sub = top + (action & ~kSubTableAction);
-    out += indent + name + FormatMessage(": prefix, sub-table at %d\n", {sub});
-    if (sub > at && sub < area.size()) DescribeList(area, sub, top, indent + "  ", out);
+    out += indent + name + ": prefix, sub-table at " + ListingOffset(sub, "%d", style) + "\n";
+    if (sub > at && sub < area.size()) DescribeList(area, sub, top, indent + "  ", style, out);
   }
 }
 
 }  // namespace
 
-std::string DescribeKeyTables(std::span<const uint8_t> area_bytes) {
+std::string DescribeKeyTables(std::span<const uint8_t> area_bytes, ListingStyle style) {
   const AreaReader area(area_bytes);
   const size_t tables = area.Word(0);
   std::string out = FormatMessage("key tables: %d tables, %d bytes\n", {tables, area.size()});
@@ -76,9 +79,9 @@ std::string DescribeKeyTables(std::span<const uint8_t> area_bytes) {
     const uint32_t head = area.Word(at);
     const size_t size = head & 0x7FFF;
     const bool is_keydef = (head & KeyTableArea::kKeyDefBlockBit) != 0;
-    out += FormatMessage("  table at %d: %s, %d bytes\n",
-                         {at, is_keydef ? "keydef" : "global", size});
-    DescribeList(area, at + kBlockHeaderSize, at + kBlockHeaderSize, "    ", out);
+    out += "  table at " + ListingOffset(static_cast<int64_t>(at), "%d", style) +
+           FormatMessage(": %s, %d bytes\n", {is_keydef ? "keydef" : "global", size});
+    DescribeList(area, at + kBlockHeaderSize, at + kBlockHeaderSize, "    ", style, out);
     if (size < kBlockHeaderSize) break;
     at += size;
   }

@@ -6,8 +6,13 @@
 #include <span>
 #include <string>
 
+#include "output/listing_style.h"
+
 namespace zu32 {
 
-std::string DescribeKeyTables(std::span<const uint8_t> area);
+// Offsets of tables and sub-tables count from the area's start, those of
+// code from the code section's.
+std::string DescribeKeyTables(std::span<const uint8_t> area,
+                              ListingStyle style = ListingStyle::kRaw);
 
 }  // namespace zu32

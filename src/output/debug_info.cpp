@@ -10,10 +10,13 @@ namespace zu32 {
 
 namespace {
 
-// Each record is its text's length in one byte, then the text.
+// Each record is its text's length in one byte, then the text. A longer
+// text (a file record for a deep path) is cut to what the byte can count:
+// written whole, the reader would take its tail for the next records.
 void AppendRecord(std::vector<uint8_t>& out, const std::string& text) {
-  out.push_back(static_cast<uint8_t>(text.size()));
-  out.insert(out.end(), text.begin(), text.end());
+  size_t length = std::min(text.size(), kDebugRecordLimit);
+  out.push_back(static_cast<uint8_t>(length));
+  out.insert(out.end(), text.begin(), text.begin() + static_cast<ptrdiff_t>(length));
 }
 
 bool IsListedProcedure(const Symbol& symbol, int serial) {

@@ -52,6 +52,8 @@ inline constexpr size_t kDebugHeaderSize = 50;
 inline constexpr uint8_t kDebugInfoKind = 4;
 // A variable record's name field holds this many characters.
 inline constexpr size_t kDebugNameLimit = 64;
+// A record's text is counted by one byte.
+inline constexpr size_t kDebugRecordLimit = 255;
 
 class DebugInfo {
  public:

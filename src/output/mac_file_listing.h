@@ -11,6 +11,10 @@
 
 namespace zu32 {
 
-std::string DescribeMacFile(std::span<const uint8_t> file, ListingStyle style = ListingStyle::kRaw);
+// `debug_file`, when given, is debugger information written as a file of
+// its own; it is listed after the code, and the readable style labels the
+// code with its procedures as with the file's own.
+std::string DescribeMacFile(std::span<const uint8_t> file, ListingStyle style = ListingStyle::kRaw,
+                            std::span<const uint8_t> debug_file = {});
 
 }  // namespace zu32

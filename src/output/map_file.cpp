@@ -60,8 +60,12 @@ void MapFile::AddTotal(MapLabel label, int32_t bytes) {
   total = static_cast<uint16_t>(total + bytes);
 }
 
+// Marked when this definition says `public` or `protected` (an entry point
+// such as Main, which keeps its own place in the publics, too) or when an
+// earlier forward declaration made the name public.
 void MapFile::Procedure(const Symbol& procedure, int32_t code, int32_t stack) {
-  Line(MapLabel::kProc, procedure.Has(SymbolFlags::kPublic), procedure.name, code, stack);
+  bool is_public = compilation_.symbols.in_public || procedure.Has(SymbolFlags::kPublic);
+  Line(MapLabel::kProc, is_public, procedure.name, code, stack);
 }
 
 void MapFile::BinaryBlock(std::string_view file_name, int32_t code, int32_t stack) {

@@ -5,7 +5,6 @@
 #include <map>
 #include <string_view>
 
-#include "codegen/command_table.h"
 #include "codegen/instruction_set.h"
 #include "codegen/menu_records.h"
 #include "output/packed_text.h"
@@ -83,7 +82,7 @@ std::string QuickKey(uint32_t key) {
 }
 
 std::string DescribeItem(RecordReader& reader, uint16_t menu_flags, uint32_t quick_key,
-                         size_t number) {
+                         size_t number, ListingStyle style) {
   uint32_t flags = reader.Long();
   std::string text = "        item " + std::to_string(number) + ": flags 0x" + Hex(flags, 8);
   if (flags & ItemFlags::kFlagsAtRunTime) text += ", flags code " + Hex(reader.Word(), 4);
@@ -99,7 +98,8 @@ std::string DescribeItem(RecordReader& reader, uint16_t menu_flags, uint32_t qui
   }
   if (flags & ItemFlags::kHasAction) {
     uint32_t action = reader.Word();
-    text += action < 256 ? ", action command " + std::to_string(action)
+    text += action < 256 ? ", action command " + std::to_string(action) +
+                               CommandNameSuffix(action, style)
                          : ", action code " + Hex(action - 256, 4);
     if (menu_flags & MenuFlags::kShowKeys) {
       uint32_t key_text = reader.Word();
@@ -119,7 +119,8 @@ std::string HeaderText(uint16_t flags, const std::string& count, uint32_t width,
 
 }  // namespace
 
-std::optional<RecordText> DescribeMenuRecord(std::span<const uint8_t> code, size_t at) {
+std::optional<RecordText> DescribeMenuRecord(std::span<const uint8_t> code, size_t at,
+                                             ListingStyle style) {
   RecordReader reader(code, at);
   if (reader.Byte() != kMenuRecordKind) return std::nullopt;
   auto flags = static_cast<uint16_t>(reader.Word());
@@ -139,7 +140,7 @@ std::optional<RecordText> DescribeMenuRecord(std::span<const uint8_t> code, size
   if (flags & MenuFlags::kHistoryAtRunTime) text += ", history code " + Hex(reader.Word(), 4);
   text += "\n";
   for (uint32_t i = 0; i < count; ++i) {
-    text += DescribeItem(reader, flags, static_cast<uint8_t>(quick_keys[i]), i + 1);
+    text += DescribeItem(reader, flags, static_cast<uint8_t>(quick_keys[i]), i + 1, style);
   }
   if (!reader.ok()) return std::nullopt;
   return RecordText{text, reader.size()};
@@ -193,8 +194,9 @@ enum class RecordKind { kMenu, kNamed, kKeyText };
 
 class RecordListing {
  public:
-  RecordListing(std::span<const uint8_t> code, int32_t main_menu, ListingStyle style)
-      : code_(code), style_(style) {
+  RecordListing(std::span<const uint8_t> code, int32_t main_menu, ListingStyle style,
+                const CodeLabels& labels)
+      : code_(code), style_(style), labels_(labels) {
     if (main_menu >= 0) Note(static_cast<size_t>(main_menu), RecordKind::kMenu);
   }
 
@@ -218,12 +220,12 @@ class RecordListing {
     if (anchor == anchors_.end()) return UnnamedMenuAt(at);
     switch (anchor->second) {
       case RecordKind::kMenu: {
-        std::optional<RecordText> menu = DescribeMenuRecord(code_, at);
+        std::optional<RecordText> menu = DescribeMenuRecord(code_, at, style_);
         if (menu) NoteKeyTexts(at);
         return menu;
       }
       case RecordKind::kNamed:
-        if (auto menu = DescribeMenuRecord(code_, at)) {
+        if (auto menu = DescribeMenuRecord(code_, at, style_)) {
           NoteKeyTexts(at);
           return menu;
         }
@@ -251,7 +253,7 @@ class RecordListing {
       char c = static_cast<char>(code_[at + kNameAt + i]);
       if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return std::nullopt;
     }
-    std::optional<RecordText> menu = DescribeMenuRecord(code_, at);
+    std::optional<RecordText> menu = DescribeMenuRecord(code_, at, style_);
     if (menu) NoteKeyTexts(at);
     return menu;
   }
@@ -267,7 +269,7 @@ class RecordListing {
   // The key text offsets sit at the end of each item; reading the items
   // again finds them.
   void NoteKeyTexts(size_t at) {
-    std::optional<RecordText> menu = DescribeMenuRecord(code_, at);
+    std::optional<RecordText> menu = DescribeMenuRecord(code_, at, style_);
     if (!menu) return;
     const std::string& text = menu->text;
     std::string_view marker = "key text at ";
@@ -293,6 +295,7 @@ class RecordListing {
   std::string Walk(bool write) {
     std::string listing;
     for (size_t at = 0; at < code_.size();) {
+      if (write) listing += LabelLines(at);
       if (std::optional<RecordText> record = RecordAt(at)) {
         if (write) listing += Hex(static_cast<uint32_t>(at), 4) + "  " + record->text;
         at += record->size;
@@ -319,21 +322,29 @@ class RecordListing {
   }
 
   std::string CommandName(const DisassembledInstruction& instruction) const {
-    if (style_ == ListingStyle::kRaw || instruction.command < 0) return {};
-    std::string_view name = BuiltinCommandName(static_cast<uint16_t>(instruction.command));
-    return name.empty() ? std::string() : " " + std::string(name);
+    if (instruction.command < 0) return {};
+    return CommandNameSuffix(static_cast<uint32_t>(instruction.command), style_);
+  }
+
+  std::string LabelLines(size_t at) const {
+    auto found = labels_.find(at);
+    if (found == labels_.end()) return {};
+    std::string lines;
+    for (const std::string& name : found->second) lines += name + ":\n";
+    return lines;
   }
 
   std::span<const uint8_t> code_;
   ListingStyle style_;
+  const CodeLabels& labels_;
   std::map<size_t, RecordKind> anchors_;
 };
 
 }  // namespace
 
 std::string ListCodeWithRecords(std::span<const uint8_t> code, int32_t main_menu,
-                                ListingStyle style) {
-  return RecordListing(code, main_menu, style).List();
+                                ListingStyle style, const CodeLabels& labels) {
+  return RecordListing(code, main_menu, style, labels).List();
 }
 
 }  // namespace zu32

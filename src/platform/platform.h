@@ -85,6 +85,8 @@ class Platform {
   // resolved textually; an empty result means it could not be made.
   virtual std::string AbsolutePath(const std::string& path) = 0;
   virtual bool IsDirectory(const std::string& path) = 0;
+  // True when `path` names an existing file this process may not write.
+  virtual bool IsWriteProtected(const std::string& path) = 0;
   // Entries of the pattern's directory whose names match its last component
   // ("*" and "?" wildcards), skipping directories and hidden or system
   // files, in ascending byte order of their names.

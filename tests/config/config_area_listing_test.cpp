@@ -36,6 +36,33 @@ TEST(ConfigAreaListingTest, EverySlotByItsVariables) {
   EXPECT_TRUE(Shows(listing, "string 17 WordSet = {0-9 A-Z _ a-z}")) << listing;
 }
 
+TEST(ConfigAreaListingTest, ReadableGivesOffsetsInHex) {
+  struct Case {
+    const char* raw;
+    const char* readable;
+  };
+  const Case cases[] = {
+      {"entry Main: 18", "entry Main: 0012"},
+      {"entry WhenLoaded: -1", "entry WhenLoaded: none"},
+      {"section code: size 7, start 300", "section code: size 7, start 012c"},
+      {"KeyAssignments help text: 4660", "KeyAssignments help text: 1234"},
+      {"PromptKeys key table: -1", "PromptKeys key table: none"},
+      {"editor size before the interface: 0", "editor size before the interface: 0"},
+      {"integer 158 TabWidth = 8", "integer 158 TabWidth = 8"},
+  };
+  ConfigArea area;
+  area.set_entry_point(0, 18);
+  area.set_section(ConfigSection::kCode, {7, 300});
+  area.set_key_assignments_offset(0x1234);
+  const std::string raw = DescribeConfigArea(area);
+  const std::string readable = DescribeConfigArea(area, ListingStyle::kReadable);
+  EXPECT_EQ(DescribeConfigArea(area, ListingStyle::kRaw), raw);
+  for (const Case& c : cases) {
+    EXPECT_TRUE(Shows(raw, c.raw)) << c.raw << "\n" << raw;
+    EXPECT_TRUE(Shows(readable, c.readable)) << c.readable << "\n" << readable;
+  }
+}
+
 TEST(ConfigAreaListingTest, FileThatBeginsWithTheImageShowsItsCode) {
   ConfigArea image;
   const std::vector<uint8_t> code = {0xA5, 0x97};

@@ -72,6 +72,25 @@ TEST(FileTableTest, AnOutputReplacesItsNameOnlyWhenFinished) {
   EXPECT_EQ(f.platform.FilePaths(), std::vector<std::string>{"/work/out.mac"});
 }
 
+// Replacing or erasing the name would get past the protection its owner
+// set, so it is neither written nor erased as stale.
+TEST(FileTableTest, AWriteProtectedOutputIsRefusedAndKept) {
+  CompilationFixture f;
+  f.platform.AddFile("out.s", "proc Main() end\n");
+  f.platform.AddFile("out.mac", "old");
+  f.platform.SetReadOnly("out.mac");
+  Compilation& comp = f.compilation;
+  comp.names.output_name = "out.mac";
+  comp.files.set_source_slot(comp.files.OpenFile('r', "out.s"));
+  auto exit = f.RunUntilExit([&] { comp.files.CreateOutputFile('w', "out.mac"); });
+  EXPECT_EQ(exit, 2);
+  EXPECT_EQ(f.Output(),
+            "Error   2306  (0,0)      Error creating file 'out.mac'\n"
+            "Error   2312  (0,0)      Error erasing file 'out.mac'\n");
+  EXPECT_EQ(f.platform.FilePaths(), (std::vector<std::string>{"/work/out.mac", "/work/out.s"}));
+  EXPECT_EQ(f.platform.FileContents("out.mac"), "old");
+}
+
 TEST(FileTableTest, ClosingAnUnfinishedOutputLeavesTheOldFile) {
   CompilationFixture f;
   f.platform.AddFile("out.mac", "old");

@@ -53,6 +53,20 @@ TEST(DebugInfoTest, ValuesWiderThanTheirFieldsBecomeAsterisks) {
 
 constexpr DosDateTime kWritten{0x6000, 0x5a5c};
 
+// A file record counts its text in one byte: a deep path is cut to 255
+// characters, so the records after it are still read as records.
+TEST(DebugInfoTest, AFileRecordLongerThanItsLengthByteIsCut) {
+  std::string name = "/" + std::string(299, 'd');
+  std::vector<SourceFileRecord> files = {{name, kWritten, 0}};
+  std::vector<LineRecord> lines = {{1, 3, 0x10}};
+  std::vector<uint8_t> bytes = BuildDebugInfo(files, lines, {}, {}, DebugSummary{});
+  std::string file(bytes.begin(), bytes.end());
+  // "   1" index, "5a5c" date, "6000" time, then the first 243 characters of the name.
+  EXPECT_EQ(Records(file), (std::vector<std::string>{"   0   0   0   1   1",
+                                                     "   15a5c6000" + name.substr(0, 243),
+                                                     " 1  10   3"}));
+}
+
 TEST(DebugInfoTest, RecordsOfOneProcedureWithALocalAndAGlobal) {
   DriverRun run;
   run.platform.AddFile("m.s",
@@ -181,13 +195,20 @@ TEST(DebugInfoTest, WithoutTheSwitchNothingIsAppended) {
   EXPECT_TRUE(Records(run.platform.FileContents("m.mac")).empty());
 }
 
-TEST(DebugInfoTest, ListingShowsEachKindOfRecord) {
+// The debugger records a compile with -v appends for one global, one
+// procedure with a local and three lines.
+std::vector<uint8_t> DebugRecordsOfAGlobalAndALocal() {
   DriverRun run;
   run.platform.AddFile("m.s", "integer g\nproc Main()\n  integer x\n  x = 1\nend\n", kWritten);
-  ASSERT_EQ(run.Run({"-q", "-!", "-v", "m.s"}), 0);
+  EXPECT_EQ(run.Run({"-q", "-!", "-v", "m.s"}), 0);
   std::string file = run.platform.FileContents("m.mac");
-  std::vector<uint8_t> bytes(file.begin() + static_cast<ptrdiff_t>(file.find(kDebugHeaderStart)),
-                             file.end());
+  size_t start = file.find(kDebugHeaderStart);
+  if (start == std::string::npos) return {};
+  return std::vector<uint8_t>(file.begin() + static_cast<ptrdiff_t>(start), file.end());
+}
+
+TEST(DebugInfoTest, ListingShowsEachKindOfRecord) {
+  std::vector<uint8_t> bytes = DebugRecordsOfAGlobalAndALocal();
   EXPECT_EQ(DescribeDebugInfo(bytes),
             "debugger information (hex): 1 procedures, 1 locals, 1 globals, 3 lines, 1 files\n"
             "  file 1: date 5a5c, time 6000, /work/m.s\n"
@@ -197,6 +218,46 @@ TEST(DebugInfoTest, ListingShowsEachKindOfRecord) {
             "  line 2: file 1, code 4\n"
             "  line 4: file 1, code 7\n"
             "  line 5: file 1, code a\n");
+}
+
+// Code offsets as the code listing writes them; every other number stays
+// as stored, and a field that overflowed stays asterisks.
+TEST(DebugInfoTest, ReadableListingWritesCodeOffsetsInFourDigits) {
+  std::vector<uint8_t> bytes = DebugRecordsOfAGlobalAndALocal();
+  EXPECT_EQ(DescribeDebugInfo(bytes, ListingStyle::kReadable),
+            "debugger information (hex): 1 procedures, 1 locals, 1 globals, 3 lines, 1 files\n"
+            "  file 1: date 5a5c, time 6000, /work/m.s\n"
+            "  procedure Main: file 1, serial 1, code 0004 to 000a, 1 variables after 0, type 0\n"
+            "  variable x: file 1, offset fffffffc, type 12, size 0\n"
+            "  variable g: file 1, offset 0, type 12, size 0\n"
+            "  line 2: file 1, code 0004\n"
+            "  line 4: file 1, code 0007\n"
+            "  line 5: file 1, code 000a\n");
+
+  std::vector<LineRecord> lines = {{1, 5, 0x8000}, {1, 7, 0x10}};
+  std::string overflowed =
+      DescribeDebugInfo(BuildDebugInfo({}, lines, {}, {}, DebugSummary{}), ListingStyle::kReadable);
+  EXPECT_NE(overflowed.find("  line 5: file 1, code ****\n  line 7: file 1, code 0010\n"),
+            std::string::npos)
+      << overflowed;
+}
+
+// What labels the code listing: each procedure's name and first code
+// offset, in record order.
+TEST(DebugInfoTest, ProcedureEntriesGiveNameAndStart) {
+  DriverRun run;
+  run.platform.AddFile("m.s", "proc Two() end\nproc Main()\n  Two()\nend\n", kWritten);
+  ASSERT_EQ(run.Run({"-q", "-!", "-v", "m.s"}), 0);
+  std::string file = run.platform.FileContents("m.mac");
+  std::vector<uint8_t> bytes(file.begin() + static_cast<ptrdiff_t>(file.find(kDebugHeaderStart)),
+                             file.end());
+  std::vector<DebugProcedureEntry> entries = DebugProcedureEntries(bytes);
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].name, "Two");
+  EXPECT_EQ(entries[0].start, 0u);
+  EXPECT_EQ(entries[1].name, "Main");
+  EXPECT_EQ(entries[1].start, 1u);
+  EXPECT_TRUE(DebugProcedureEntries(std::vector<uint8_t>{0xFF, 0xFF}).empty());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "output/debug_info.h"
 #include "output/mac_file_listing.h"
 #include "output/packed_text.h"
 
@@ -191,6 +192,109 @@ TEST(MacFileListingTest, ReadableNamesCommandsAndGivesOffsetsInHex) {
     EXPECT_NE(raw.find(c.raw), std::string::npos) << c.raw << raw;
     EXPECT_NE(readable.find(c.readable), std::string::npos) << c.readable << readable;
   }
+}
+
+// A publics entry: the word after its size word counts the name and 12.
+void AddPublic(std::vector<uint8_t>& block, uint16_t offset, uint8_t kind,
+               const std::string& name) {
+  const size_t following = name.size() + 12;
+  for (size_t byte : {following & 0xFF, following >> 8, size_t{offset} & 0xFF,
+                      size_t{offset} >> 8, size_t{kind}}) {
+    block.push_back(static_cast<uint8_t>(byte));
+  }
+  for (int i = 0; i < 8; ++i) block.push_back(0);
+  block.push_back(static_cast<uint8_t>(name.size()));
+  for (char c : name) block.push_back(static_cast<uint8_t>(c));
+}
+
+// The debugger header and its records: a summary with the procedure count
+// and no lines or files, then procedure records, fields of "%2x%4x..."
+// widths: file, serial, start, end, variables, before them, type, kind.
+std::vector<uint8_t> DebugInfoOfProcedures(const std::vector<std::string>& procedures) {
+  std::vector<uint8_t> bytes = {0xFF, 0xFF, 'D', 'r', 'o', 'm', 'k', 0x90, 0x30, 0x04};
+  bytes.resize(kDebugHeaderSize, 0);
+  std::vector<std::string> records = {"   " + std::to_string(procedures.size()) +
+                                      "   0   0   0   0"};
+  for (const std::string& procedure : procedures) records.push_back(procedure);
+  for (const std::string& record : records) {
+    bytes.push_back(static_cast<uint8_t>(record.size()));
+    for (char c : record) bytes.push_back(static_cast<uint8_t>(c));
+  }
+  return bytes;
+}
+
+// Eighteen LDONE, then CMD 1 at 0012, CMD 274 at 0013 (two bytes), 110,
+// RETURN. Entries: Main at 0012, WhenLoaded at 0004, WhenPurged at 0014
+// (inside the CMD 274). Publics: the main entry, Foo at 0002, Prot
+// (protected) at 0004. With `debug`, the debugger records name Bar at
+// 0009, MAIN at 0012 and foo at 0002.
+std::vector<uint8_t> FileWithProcedures(bool debug) {
+  std::vector<uint8_t> publics = {0, 0, 3, 0};
+  AddPublic(publics, 0x12, 1, "++main++");
+  AddPublic(publics, 0x02, 0, "Foo");
+  AddPublic(publics, 0x04, 2, "Prot");
+  publics[0] = static_cast<uint8_t>(publics.size());
+  std::vector<uint8_t> code(18, 0xA5);
+  for (uint8_t byte : {0x01, 0xF8, 0x12, 0x6E, 0x97}) code.push_back(byte);
+  MacFileParts parts;
+  parts.entry_points = {0x12, 0x04, 0x14, -1};
+  parts.publics = publics;
+  parts.code = code;
+  std::vector<uint8_t> file = BuildMacFile(parts);
+  if (debug) {
+    for (uint8_t byte : DebugInfoOfProcedures({" 1   1   9   b   0   0   0   2Bar",
+                                               " 1   2  12  16   0   0   0   2MAIN",
+                                               " 1   3   2   3   0   0   0   2foo"})) {
+      file.push_back(byte);
+    }
+  }
+  return file;
+}
+
+TEST(MacFileListingTest, ReadableLabelsProcedureEntries) {
+  struct Case {
+    const char* text;
+    bool shown;
+  };
+  // The main entry repeats Main under a name no source has; a name is not
+  // repeated in another letter case; a label inside an instruction has
+  // no line.
+  const Case cases[] = {
+      {"\nFoo:\n0002  a5 ", true},
+      {"\nWhenLoaded:\nProt:\n0004  a5 ", true},
+      {"\nBar:\n0009  a5 ", true},
+      {"\nMain:\n0012  01 ", true},
+      {"++main++:\n", false},
+      {"MAIN:\n", false},
+      {"foo:\n", false},
+      {"WhenPurged:\n", false},
+      {"MainMenu:\n", false},
+  };
+  std::string readable = DescribeMacFile(FileWithProcedures(true), ListingStyle::kReadable);
+  for (const Case& c : cases) {
+    EXPECT_EQ(readable.find(c.text) != std::string::npos, c.shown) << c.text << readable;
+  }
+  EXPECT_NE(readable.find("procedure Bar: file 1, serial 1, code 0009 to 000b"), std::string::npos)
+      << readable;
+  // No line of the raw listing is a label.
+  std::string raw = DescribeMacFile(FileWithProcedures(true));
+  EXPECT_EQ(raw.find(":\n"), std::string::npos) << raw;
+  EXPECT_NE(raw.find("procedure Bar: file 1, serial 1, code 9 to b"), std::string::npos) << raw;
+}
+
+// Bind mode writes the debugger information as a file of its own.
+TEST(MacFileListingTest, DebuggerFileBesideLabelsTheCodeAndIsListed) {
+  std::vector<uint8_t> debug_file =
+      DebugInfoOfProcedures({" 1   1   9   b   0   0   0   2Bar"});
+  std::string readable =
+      DescribeMacFile(FileWithProcedures(false), ListingStyle::kReadable, debug_file);
+  EXPECT_NE(readable.find("\nBar:\n0009  a5 "), std::string::npos) << readable;
+  EXPECT_NE(readable.find("\ndebugger file:\ndebugger information (hex): 1 procedures"),
+            std::string::npos)
+      << readable;
+  std::string raw = DescribeMacFile(FileWithProcedures(false), ListingStyle::kRaw, debug_file);
+  EXPECT_EQ(raw.find("Bar:\n"), std::string::npos) << raw;
+  EXPECT_NE(raw.find("procedure Bar: file 1, serial 1, code 9 to b"), std::string::npos) << raw;
 }
 
 TEST(MacFileListingTest, ShortFileIsNamedAsSuch) {

@@ -99,6 +99,24 @@ TEST(MapFileTest, ListsEachItemInCompileOrderWithTheSummary) {
   EXPECT_EQ(run.platform.FileContents("m.map"), expected);
 }
 
+// Main is an entry point, not a new public name, but its definition says
+// `public`; Later was made public by its forward declaration.
+TEST(MapFileTest, PublicMarkForADefinitionSayingPublicAndForAForwardPublic) {
+  DriverRun run;
+  run.platform.AddFile("m.s",
+                       "public proc Main()\n"
+                       "end\n"
+                       "forward public proc Later()\n"
+                       "proc Later()\n"
+                       "end\n");
+  EXPECT_EQ(run.Run({"-q", "-!", "-m", "m.s"}), 0) << run.Output();
+  std::string map = run.platform.FileContents("m.map");
+  EXPECT_NE(map.find(Heading("m.s") + "Proc:    *Main" + Spaces(28) + "       1       0\r\n" +
+                     "Proc:    *Later" + Spaces(27) + "       1       0\r\n"),
+            std::string::npos)
+      << map;
+}
+
 TEST(MapFileTest, CommandMapsAreSummedOnlyInInternalMode) {
   DriverRun run;
   run.platform.AddFile("m.si", "proc Main()\nend\n");

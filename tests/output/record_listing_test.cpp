@@ -29,6 +29,36 @@ TEST_F(RecordListingTest, MenuCalledFromCodeIsShownAsItsItems) {
       << listing;
 }
 
+TEST_F(RecordListingTest, ReadableNamesTheCommandsOfMenuItems) {
+  Compile("forward menu M()\nproc p() M() end\nmenu M() title = \"T\"\n\"&Go\", Down()\nend");
+  compilation.fixups.ResolveReferences();
+  std::string listing =
+      ListCodeWithRecords(compilation.code_buffer.bytes(), -1, ListingStyle::kReadable);
+  EXPECT_NE(listing.find("item 1: flags 0x02050000, text \"Go\", quick key \"g\" at 1, "
+                         "action command 4 Down, no key text\n"),
+            std::string::npos)
+      << listing;
+}
+
+// LDONE, LDLITINT 5, RETURN: a label inside the LDLITINT has no line.
+TEST_F(RecordListingTest, LabelsStandBeforeTheirInstruction) {
+  const std::vector<uint8_t> code = {0xA5, 0xA7, 0x05, 0x00, 0x97};
+  const CodeLabels labels = {{0, {"Main"}}, {2, {"Inside"}}, {4, {"Tail", "Other"}}};
+  std::string listing = ListCodeWithRecords(code, -1, ListingStyle::kReadable, labels);
+  EXPECT_EQ(listing.rfind("Main:\n0000  a5 ", 0), 0u) << listing;
+  EXPECT_NE(listing.find("\n0001  a7 05 00 "), std::string::npos) << listing;
+  EXPECT_NE(listing.find("LDLITINT 5\nTail:\nOther:\n0004  97 "), std::string::npos) << listing;
+  EXPECT_EQ(listing.find("Inside"), std::string::npos) << listing;
+}
+
+TEST_F(RecordListingTest, LabelStandsBeforeARecord) {
+  Compile("menu MainMenu()\n\"a\", Down()\nend");
+  const CodeLabels labels = {{0, {"MainMenu"}}};
+  std::string listing =
+      ListCodeWithRecords(compilation.code_buffer.bytes(), 0, ListingStyle::kReadable, labels);
+  EXPECT_EQ(listing.rfind("MainMenu:\n0000  menu \"MainMenu\"", 0), 0u) << listing;
+}
+
 TEST_F(RecordListingTest, MainMenuNeedsNoCaller) {
   Compile("menu MainMenu()\n\"a\", Down()\nend");
   std::string listing = ListCodeWithRecords(compilation.code_buffer.bytes(), 0);

@@ -319,6 +319,17 @@ TEST_F(PosixPlatformTest, OnlyRegularFilesOpenAndAFifoDoesNotBlock) {
   EXPECT_EQ(platform_.Open("/dev/null", OpenMode::kRead), Platform::kNoHandle);
 }
 
+TEST_F(PosixPlatformTest, AFileWithoutWritePermissionIsWriteProtected) {
+  WriteFile("locked.mac", "old");
+  WriteFile("open.mac", "old");
+  fs::permissions(PathOf("locked.mac"), fs::perms::owner_read, fs::perm_options::replace);
+  EXPECT_FALSE(platform_.IsWriteProtected(PathOf("open.mac")));
+  EXPECT_FALSE(platform_.IsWriteProtected(PathOf("absent.mac")));
+  // A privileged user may write any file, and so is refused nothing.
+  if (std::ofstream(PathOf("locked.mac"), std::ios::app)) GTEST_SKIP() << "running privileged";
+  EXPECT_TRUE(platform_.IsWriteProtected(PathOf("locked.mac")));
+}
+
 TEST_F(PosixPlatformTest, IsDirectory) {
   WriteFile("plain", "x");
   fs::create_directory(dir_ / "sub");

@@ -117,6 +117,16 @@ INSTANTIATE_TEST_SUITE_P(Marks, ReplaceMarkedFileTest,
                          testing::Values(FILE_ATTRIBUTE_HIDDEN, FILE_ATTRIBUTE_SYSTEM,
                                          FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
 
+TEST_F(Win32PlatformTest, OnlyAReadOnlyFileIsWriteProtected) {
+  WriteFile("locked.mac", "old");
+  WriteFile("hidden.mac", "old");
+  Mark("locked.mac", FILE_ATTRIBUTE_READONLY);
+  Mark("hidden.mac", FILE_ATTRIBUTE_HIDDEN);
+  EXPECT_TRUE(platform_.IsWriteProtected(PathOf("locked.mac")));
+  EXPECT_FALSE(platform_.IsWriteProtected(PathOf("hidden.mac")));
+  EXPECT_FALSE(platform_.IsWriteProtected(PathOf("absent.mac")));
+}
+
 TEST_F(Win32PlatformTest, WriteModeCreatesAnUnmarkedFile) {
   Platform::Handle out = platform_.Open(PathOf("new.mac"), OpenMode::kWrite);
   ASSERT_NE(out, Platform::kNoHandle);

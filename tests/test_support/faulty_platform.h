@@ -61,6 +61,9 @@ class FaultyPlatform : public Platform {
   bool IsSeparator(char c) const override { return inner_.IsSeparator(c); }
   std::string AbsolutePath(const std::string& path) override { return inner_.AbsolutePath(path); }
   bool IsDirectory(const std::string& path) override { return inner_.IsDirectory(path); }
+  bool IsWriteProtected(const std::string& path) override {
+    return inner_.IsWriteProtected(path);
+  }
   std::vector<FoundFile> FindFiles(const std::string& pattern) override {
     return inner_.FindFiles(pattern);
   }

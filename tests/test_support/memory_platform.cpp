@@ -205,6 +205,17 @@ std::string MemoryPlatform::AbsolutePath(const std::string& path) {
   return result;
 }
 
+bool MemoryPlatform::IsWriteProtected(const std::string& path) {
+  std::string full = AbsolutePath(path);
+  if (files_.count(full) == 0) return false;
+  if (!read_only && std::find(read_only_files_.begin(), read_only_files_.end(), full) ==
+                        read_only_files_.end()) {
+    return false;
+  }
+  last_error_ = kReadOnly;
+  return true;
+}
+
 bool MemoryPlatform::IsDirectory(const std::string& path) {
   std::string full = AbsolutePath(path);
   if (full.size() > 1 && full.back() == '/') full.pop_back();

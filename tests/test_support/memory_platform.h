@@ -62,6 +62,7 @@ class MemoryPlatform : public Platform {
   bool IsSeparator(char c) const override { return c == '/'; }
   std::string AbsolutePath(const std::string& path) override;
   bool IsDirectory(const std::string& path) override;
+  bool IsWriteProtected(const std::string& path) override;
   std::vector<FoundFile> FindFiles(const std::string& pattern) override;
   std::optional<DosDateTime> CurrentDosDateTimeUtc() override { return DosDateTime{0x1234, 0x5678}; }
   void YieldProcessor() override {}

@@ -91,6 +91,7 @@ TEST_F(Zu32disTest, ListsACompiledFileWithCommandNames) {
   EXPECT_EQ(run.err, "");
   EXPECT_NE(run.out.find("entry Main: 0000\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("CMD 646 Message\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(" bytes\nMain:\n0000  "), std::string::npos) << run.out;
 }
 
 TEST_F(Zu32disTest, RawKeepsThePlainListing) {
@@ -98,6 +99,33 @@ TEST_F(Zu32disTest, RawKeepsThePlainListing) {
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_NE(run.out.find("entry Main: 0\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("CMD 646\n"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("Main:\n"), std::string::npos) << run.out;
+}
+
+// Bind mode with -v writes the debugger information alone, under the
+// compiled file's name; given beside a compiled file of the same source,
+// its procedures label the code.
+TEST_F(Zu32disTest, DebuggerFileBesideLabelsTheCode) {
+  for (const char* folder : {"plain", "bind"}) ASSERT_TRUE(fs::create_directory(dir_ / folder));
+  const std::string source = "proc Two()\n  Up()\nend\nproc Main()\n  Two()\nend\n";
+  std::ofstream(dir_ / "plain" / "m.s", std::ios::binary) << source;
+  std::ofstream(dir_ / "bind" / "m.si", std::ios::binary) << source;
+  ASSERT_EQ(Execute(ZU32_BINARY, "-q \"" + (dir_ / "plain" / "m.s").string() + "\"").exit_code, 0);
+  ASSERT_EQ(
+      Execute(ZU32_BINARY, "-q -a -v \"" + (dir_ / "bind" / "m.si").string() + "\"").exit_code, 0);
+  fs::path debug_file = dir_ / "bind" / "m.mac";
+  ToolRun run = Execute(ZU32DIS_BINARY, "\"" + (dir_ / "plain" / "m.mac").string() + "\" \"" +
+                                            debug_file.string() + "\"");
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_NE(run.out.find("\nTwo:\n0000  "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\ndebugger file:\n"), std::string::npos) << run.out;
+}
+
+TEST_F(Zu32disTest, RefusesASecondFileThatIsNoDebuggerInformation) {
+  ToolRun run = Execute(ZU32DIS_BINARY, "\"" + mac_.string() + "\" \"" + source_.string() + "\"");
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "zu32dis: " + source_.string() + ": not debugger information\n");
 }
 
 TEST_F(Zu32disTest, RefusesASourceFileAndSaysWhy) {
@@ -126,7 +154,7 @@ TEST_F(Zu32disTest, RefusesATruncatedFileAndSaysWhy) {
 TEST_F(Zu32disTest, UnknownOptionGivesTheUsage) {
   ToolRun run = Disassemble("--bogus", mac_);
   EXPECT_EQ(run.exit_code, 2);
-  EXPECT_EQ(run.err, "usage: zu32dis [--raw] <file.mac>\n");
+  EXPECT_EQ(run.err, "usage: zu32dis [--raw] <file.mac> [<debugger file>]\n");
 }
 
 }  // namespace

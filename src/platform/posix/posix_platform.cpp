@@ -243,6 +243,11 @@ class PosixPlatform final : public Platform {
     return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
   }
 
+  bool IsWriteProtected(const std::string& path) override {
+    if (::access(path.c_str(), W_OK) == 0) return false;
+    return errno == EACCES || errno == EROFS ? Fail(true) : false;
+  }
+
   // An entry that cannot be examined (a dangling link) cannot be opened
   // either, so it is not a match; nor is a directory.
   static void AddIfFile(const std::string& prefix, const std::string& name,

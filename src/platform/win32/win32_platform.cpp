@@ -214,6 +214,15 @@ class Win32Platform final : public Platform {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   }
 
+  bool IsWriteProtected(const std::string& path) override {
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) == 0) {
+      return false;
+    }
+    last_error_ = ERROR_ACCESS_DENIED;
+    return true;
+  }
+
   std::vector<FoundFile> FindFiles(const std::string& pattern) override {
     std::vector<FoundFile> found;
     WIN32_FIND_DATAA entry;

@@ -1,0 +1,5 @@
+proc Go()
+end
+menu Pick()
+  "&Go", Go()
+end

@@ -1,0 +1,3 @@
+integer proc Twice(integer n)
+  return(n)
+end
