@@ -201,6 +201,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "96 06 02 aa ff fe 9d a6 04 a0 a4 9f fa 0c b3 fb fe 9d "
                  "ae 00 00 9d aa fa fd cd bc ff 9d a6 78 c1 ff f3 d2 0a "
                  "a9 fb fe 9d ba 01 00 34 f3 b6 14 97"},
+        // Each argument of a built-in call is a whole expression: the
+        // second one's chain copies gs0 although str(4) left T1 reserved.
+        // PUSHSTR a1 passes each string; CmpiStr is command 296 (f8 28).
+        CodeCase{"BuiltinArgumentAfterStr",
+                 "proc Main()\n  r = CmpiStr(str(4), gs0 + \"b\")\nend\n",
+                 "96 02 02 aa ff fe 9d a6 04 a0 a4 9f fa 0c a1 "
+                 "ae 00 00 9d aa fe fd cd bc ff 9d a6 62 c1 ff a1 f8 28 b6 14 97"},
         // DUP cb, DROP 9c; the first item's SEQ NOT JF becomes JT.
         CodeCase{"CaseItemsAfterStrSelector",
                  "proc Main()\n  case str(4)\n    when gs0 + \"x\", \"b\" + gs0\n      r = 1\n"
