@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "install/host_fault_fixture.h"
 #include "install/install_fixture.h"
 #include "test_support/faulty_platform.h"
 
@@ -289,44 +290,25 @@ TEST(BurnInTest, WithoutTheTimeOfDayNothingIsOpened) {
 
 // Host faults while the work file is written or put in place. The memory
 // host's process id 4242 seeds the first work file name, 125b5c91.
-struct HostFault {
-  const char* name;
-  testing_support::HostCall call;
-  int nth;
-  bool short_write;
-  std::string report;
-};
-
-void PrintTo(const HostFault& c, std::ostream* os) { *os << c.name; }
-
-class BurnInHostFaultTest : public testing::TestWithParam<HostFault> {};
+class BurnInHostFaultTest : public testing_support::HostFaultTest {};
 
 // Calls without faults: opens 1 executable, 2 work file; writes 1 the
 // executable's bytes, 2-5 the interface block; closes 1 work file, 2
 // executable; replacement 1.
 TEST_P(BurnInHostFaultTest, LeavesTheExecutableUnchangedAndNoWorkFile) {
-  const HostFault& c = GetParam();
-  InstallFixture f;
-  testing_support::FaultyPlatform faulty(f.platform);
-  Compilation compilation(faulty, f.out, f.in);
-  compilation.options.quiet = true;
   compilation.names = f.compilation.names;
   compilation.diagnostics.set_report_level(1);
-  if (c.short_write) {
-    faulty.ShortWriteNth(c.nth);
-  } else {
-    faulty.FailNth(c.call, c.nth);
-  }
   const Bytes file = FakeExecutable(EditorArea(0xAA));
   f.AddExecutable(file);
   EXPECT_FALSE(BurnIntoExecutable(compilation, f.content));
   EXPECT_EQ(faulty.injected_count(), 1);
   EXPECT_EQ(f.Executable(), file);
-  EXPECT_EQ(f.Output(), kBurning + c.report);
+  EXPECT_EQ(f.Output(), kBurning + GetParam().report);
   EXPECT_TRUE(f.OtherFiles().empty()) << f.OtherFiles()[0];
 }
 
 using testing_support::HostCall;
+using testing_support::HostFault;
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, BurnInHostFaultTest,
@@ -344,7 +326,7 @@ INSTANTIATE_TEST_SUITE_P(
         HostFault{"ReplacementFails", HostCall::kReplace, 1, false,
                   "Warning 1311  (0,0)      Error renaming '/work/125b5c91.exe' to "
                   "'/work/ed.exe'\n"}),
-    [](const testing::TestParamInfo<HostFault>& param) { return std::string(param.param.name); });
+    testing_support::HostFaultName);
 
 }  // namespace
 }  // namespace zu32

@@ -4,10 +4,10 @@
 
 #include "driver/console.h"
 #include "install/burn_in.h"
+#include "install/host_fault_fixture.h"
 #include "install/install_fixture.h"
 #include "install/separate_files.h"
 #include "test_support/driver_run.h"
-#include "test_support/faulty_platform.h"
 
 namespace zu32 {
 namespace {
@@ -117,65 +117,43 @@ TEST_F(WriteToDiskTest, WithoutAHomeFolderTheNameIsRecordedAsItIs) {
 
 // A failure while a separate file is written ends the run; the file that
 // was there stays as it was, and no work file is left.
-struct SeparateFault {
-  const char* name;
-  testing_support::HostCall call;
-  std::vector<int> nths;
-  bool short_write;
-  std::string report;
-};
-
-void PrintTo(const SeparateFault& c, std::ostream* os) { *os << c.name; }
-
-class SeparateFileFaultTest : public testing::TestWithParam<SeparateFault> {};
+class SeparateFileFaultTest : public testing_support::HostFaultTest {};
 
 // Calls without faults: opens 1 interface file, 2 settings file (each
 // under a temporary name);
 // writes 1-4 the interface block, 5 the settings; replacements 1, 2.
 TEST_P(SeparateFileFaultTest, KeepsTheOldFile) {
-  const SeparateFault& c = GetParam();
-  InstallFixture f;
-  testing_support::FaultyPlatform faulty(f.platform);
-  Compilation compilation(faulty, f.out, f.in);
-  compilation.options = {.burn_in = true, .write_to_disk = true, .quiet = true};
+  compilation.options.burn_in = true;
+  compilation.options.write_to_disk = true;
   compilation.names.source_name = f.compilation.names.source_name;
   compilation.names.editor_name = "/ed/";
   f.platform.AddFile("/ed/olmui.dat", "old interface");
   f.platform.AddFile("/ed/olmcfg.dat", "old settings");
-  for (int nth : c.nths) {
-    if (c.short_write) {
-      faulty.ShortWriteNth(nth);
-    } else {
-      faulty.FailNth(c.call, nth);
-    }
-  }
   InstallContent content = f.content;
   auto exit = f.RunUntilExit([&] { Install(compilation, content); });
   EXPECT_EQ(exit, 2);
-  EXPECT_EQ(faulty.injected_count(), static_cast<int>(c.nths.size()));
-  EXPECT_NE(f.Output().find(c.report), std::string::npos) << f.Output();
+  EXPECT_EQ(faulty.injected_count(), 1);
+  EXPECT_NE(f.Output().find(GetParam().report), std::string::npos) << f.Output();
   EXPECT_EQ(f.Output().find(kFilesCreated), std::string::npos);
   EXPECT_EQ(f.platform.FileContents("/ed/olmcfg.dat"), "old settings");
   EXPECT_EQ(f.OtherFiles({"/ed/olmui.dat", "/ed/olmcfg.dat"}), std::vector<std::string>{});
 }
 
 using testing_support::HostCall;
+using testing_support::HostFault;
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, SeparateFileFaultTest,
     testing::Values(
-        SeparateFault{"DiskFull", HostCall::kWrite, {5}, true,
-                      "Error   2314  (0,0)      Disk full\n"},
-        SeparateFault{"CannotBeCreated", HostCall::kOpen, {2}, false,
-                      "Error   2306  (0,0)      Error creating file '/ed/olmcfg.dat'\n"},
-        SeparateFault{"CloseFails", HostCall::kClose, {2}, false,
-                      "Error   2307  (0,0)      Error closing file '/ed/olmcfg.dat'\n"},
-        SeparateFault{"ReplacementFails", HostCall::kReplace, {2}, false,
-                      "Error   2311  (0,0)      Error renaming '/ed/olmcfg.dat.zu32-4242.tmp' to "
-                      "'/ed/olmcfg.dat'\n"}),
-    [](const testing::TestParamInfo<SeparateFault>& param) {
-      return std::string(param.param.name);
-    });
+        HostFault{"DiskFull", HostCall::kWrite, 5, true, "Error   2314  (0,0)      Disk full\n"},
+        HostFault{"CannotBeCreated", HostCall::kOpen, 2, false,
+                  "Error   2306  (0,0)      Error creating file '/ed/olmcfg.dat'\n"},
+        HostFault{"CloseFails", HostCall::kClose, 2, false,
+                  "Error   2307  (0,0)      Error closing file '/ed/olmcfg.dat'\n"},
+        HostFault{"ReplacementFails", HostCall::kReplace, 2, false,
+                  "Error   2311  (0,0)      Error renaming '/ed/olmcfg.dat.zu32-4242.tmp' to "
+                  "'/ed/olmcfg.dat'\n"}),
+    testing_support::HostFaultName);
 
 // -b: the burn-in first, the separate files as its fall-back.
 class BurnInDriverTest : public testing::Test {
