@@ -24,11 +24,11 @@ gtest_files="$(dpkg -L googletest)"
 wine64="$(grep -m1 '/wine64$' <<<"$wine64_files")"
 gtest_source="$(grep -m1 '/src/googletest$' <<<"$gtest_files")"
 
-cmake -S . -B build-win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DZU32_WERROR=ON \
+cmake -S . -B build-win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw.cmake -DZU32_MINGW_TARGET=i686 -DZU32_WERROR=ON \
   -DZU32_TESTS=OFF
 cmake --build build-win32 -j"$jobs" --target zu32 zu32dis
 
-cmake -S . -B build-win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake -DZU32_WERROR=ON \
+cmake -S . -B build-win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw.cmake -DZU32_MINGW_TARGET=x86_64 -DZU32_WERROR=ON \
   -DZU32_GTEST_SOURCE_DIR="$gtest_source" -DCMAKE_CROSSCOMPILING_EMULATOR="$wine64"
 cmake --build build-win64 -j"$jobs"
 
