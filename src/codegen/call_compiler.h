@@ -92,8 +92,7 @@ class CallCompiler {
   // piece_lists.cpp
   uint32_t CompilePieceList(const BuiltinCommand& command);
   void CompilePiece();
-  void CompileIntegerPieceFormat();
-  void CompileStringPieceFormat();
+  void CompilePieceFormat(bool integer_piece);
   void CompilePieceFill(bool radix_allowed);
 
   void Advance();

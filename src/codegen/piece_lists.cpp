@@ -57,37 +57,27 @@ void CallCompiler::CompilePiece() {
   CodeBuffer& code = compilation_.code_buffer;
   if (piece.IsIntegerClass()) {
     if (At(kTokColon)) {
-      CompileIntegerPieceFormat();
+      CompilePieceFormat(true);
     } else {
       code.EmitOpcode(Opcode::PUSHLONG);
       code.EmitOpcode(Opcode::LDZERO);
       code.EmitCommand(command_number::kIntegerPiece);
     }
   } else if (piece.IsStringClass() && At(kTokColon)) {
-    CompileStringPieceFormat();
+    CompilePieceFormat(false);
   }
 }
 
-void CallCompiler::CompileIntegerPieceFormat() {
+// format = ":" width [ fill ]
+void CallCompiler::CompilePieceFormat(bool integer_piece) {
   CodeBuffer& code = compilation_.code_buffer;
-  ExpressionCompiler& expressions = compilation_.expressions;
-  code.EmitOpcode(Opcode::PUSHLONG);
+  code.EmitOpcode(integer_piece ? Opcode::PUSHLONG : Opcode::PUSHSTR);
   Advance();
   Operand width;
-  expressions.CompileNumericExpression(width);
-  if (At(kTokColon)) CompilePieceFill(true);
-  code.EmitCommand(command_number::kIntegerPiece);
-}
-
-void CallCompiler::CompileStringPieceFormat() {
-  CodeBuffer& code = compilation_.code_buffer;
-  ExpressionCompiler& expressions = compilation_.expressions;
-  code.EmitOpcode(Opcode::PUSHSTR);
-  Advance();
-  Operand width;
-  expressions.CompileNumericExpression(width);
-  if (At(kTokColon)) CompilePieceFill(false);
-  code.EmitCommand(command_number::kStringPieceWithWidth);
+  compilation_.expressions.CompileNumericExpression(width);
+  if (At(kTokColon)) CompilePieceFill(integer_piece);
+  code.EmitCommand(integer_piece ? command_number::kIntegerPiece
+                                 : command_number::kStringPieceWithWidth);
 }
 
 // fill = ":" character [ ":" radix ]; only numbers take a radix.
