@@ -109,12 +109,32 @@ std::string DescribeItem(RecordReader& reader, uint16_t menu_flags, uint32_t qui
   return text + "\n";
 }
 
-// `count` is the items of a menu, the height of a help screen.
-std::string HeaderText(uint16_t flags, const std::string& count, uint32_t width, uint32_t history,
-                       uint32_t x, uint32_t y) {
-  return ": flags 0x" + Hex(flags, 4) + ", " + count + ", width " +
-         std::to_string(width) + ", history " + std::to_string(history) + ", x " +
-         std::to_string(x) + ", y " + std::to_string(y);
+// What menus and help screens begin with after their kind byte. `count`
+// is the items of a menu, the height of a help screen.
+struct RecordHeader {
+  uint16_t flags = 0;
+  uint32_t count = 0;
+  uint32_t width = 0;
+  uint32_t history = 0;
+  uint32_t x = 0;
+  uint32_t y = 0;
+};
+
+RecordHeader ReadHeader(RecordReader& reader) {
+  RecordHeader header;
+  header.flags = static_cast<uint16_t>(reader.Word());
+  header.count = reader.Byte();
+  header.width = reader.Byte();
+  header.history = reader.Byte();
+  header.x = reader.Word();
+  header.y = reader.Word();
+  return header;
+}
+
+std::string HeaderText(const RecordHeader& header, const std::string& count) {
+  return ": flags 0x" + Hex(header.flags, 4) + ", " + count + ", width " +
+         std::to_string(header.width) + ", history " + std::to_string(header.history) + ", x " +
+         std::to_string(header.x) + ", y " + std::to_string(header.y);
 }
 
 }  // namespace
@@ -123,12 +143,9 @@ std::optional<RecordText> DescribeMenuRecord(std::span<const uint8_t> code, size
                                              ListingStyle style) {
   RecordReader reader(code, at);
   if (reader.Byte() != kMenuRecordKind) return std::nullopt;
-  auto flags = static_cast<uint16_t>(reader.Word());
-  uint32_t count = reader.Byte();
-  uint32_t width = reader.Byte();
-  uint32_t history = reader.Byte();
-  uint32_t x = reader.Word();
-  uint32_t y = reader.Word();
+  const RecordHeader header = ReadHeader(reader);
+  const uint16_t flags = header.flags;
+  const uint32_t count = header.count;
   std::string name = reader.ShortText();
   std::string title = reader.ShortText();
   std::string quick_keys;
@@ -136,7 +153,8 @@ std::optional<RecordText> DescribeMenuRecord(std::span<const uint8_t> code, size
   if (flags & MenuFlags::kMenuBar) reader.Advance(count);
   bool is_bar = (flags & MenuFlags::kMenuBar) != 0;
   std::string text = (is_bar ? "menubar " : "menu ") + Quoted(name) +
-                     HeaderText(flags, std::to_string(count) + " items", width, history, x, y) + ", title " + Quoted(title);
+                     HeaderText(header, std::to_string(count) + " items") + ", title " +
+                     Quoted(title);
   if (flags & MenuFlags::kHistoryAtRunTime) text += ", history code " + Hex(reader.Word(), 4);
   text += "\n";
   for (uint32_t i = 0; i < count; ++i) {
@@ -149,21 +167,18 @@ std::optional<RecordText> DescribeMenuRecord(std::span<const uint8_t> code, size
 std::optional<RecordText> DescribeHelpRecord(std::span<const uint8_t> code, size_t at) {
   RecordReader reader(code, at);
   if (reader.Byte() != 0) return std::nullopt;
-  auto flags = static_cast<uint16_t>(reader.Word());
-  uint32_t height = reader.Byte();
-  uint32_t width = reader.Byte();
-  uint32_t history = reader.Byte();
-  uint32_t x = reader.Word();
-  uint32_t y = reader.Word();
+  const RecordHeader header = ReadHeader(reader);
   std::string title = reader.ShortText();
   constexpr uint16_t kHelpFlags = MenuFlags::kXZero | MenuFlags::kYZero;
-  if (!reader.ok() || (flags & ~kHelpFlags) != 0 || history != 0) return std::nullopt;
-  std::string text = "help" + HeaderText(flags, "height " + std::to_string(height), width, 0, x, y) + ", title " +
-                     Quoted(title) + "\n";
+  if (!reader.ok() || (header.flags & ~kHelpFlags) != 0 || header.history != 0) {
+    return std::nullopt;
+  }
+  std::string text = "help" + HeaderText(header, "height " + std::to_string(header.count)) +
+                     ", title " + Quoted(title) + "\n";
   std::optional<UnpackedText> lines = UnpackTextLines(reader.rest());
   size_t size = reader.size();
   // An empty help screen has no block; the header tells whether one follows.
-  if (lines && !lines->lines.empty() && (height != 0 || width != 0)) {
+  if (lines && !lines->lines.empty() && (header.count != 0 || header.width != 0)) {
     for (const std::string& line : lines->lines) text += "        " + Quoted(line) + "\n";
     size += lines->size;
   }
