@@ -20,15 +20,6 @@ struct ProgramRun {
   std::string output;
 };
 
-// The exit code inside the status std::system returns.
-int ExitCodeOf(int status) {
-#ifdef _WIN32
-  return status;
-#else
-  return (status >> 8) & 0xff;
-#endif
-}
-
 ProgramRun RunProgram(const std::string& arguments) {
   std::filesystem::path output =
       std::filesystem::temp_directory_path() /
@@ -46,7 +37,7 @@ ProgramRun RunProgram(const std::string& arguments) {
   text << in.rdbuf();
   in.close();
   std::filesystem::remove(output);
-  return {ExitCodeOf(status), text.str()};
+  return {testing_support::ExitCodeOf(status), text.str()};
 }
 
 std::string ConsoleText(const std::string& lines) {

@@ -27,6 +27,9 @@ inline std::string HostPaths(std::string text, const std::string& placeholder) {
   return text;
 }
 
+// The exit code inside the status std::system returns.
+inline int ExitCodeOf(int status) { return kWindowsHost ? status : (status >> 8) & 0xff; }
+
 // The console of a real process ends lines with CR LF on Windows, where the
 // runtime's text mode adds the CR.
 inline std::string HostConsoleLines(const std::string& text) {

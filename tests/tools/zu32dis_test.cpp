@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "test_support/host_expectations.h"
+
 namespace zu32 {
 namespace {
 
@@ -19,15 +21,6 @@ struct ToolRun {
   std::string out;
   std::string err;
 };
-
-// The exit code inside the status std::system returns.
-int ExitCodeOf(int status) {
-#ifdef _WIN32
-  return status;
-#else
-  return (status >> 8) & 0xff;
-#endif
-}
 
 // The console text with its line ends as "\n": a Windows console writes
 // CR LF.
@@ -73,7 +66,7 @@ class Zu32disTest : public testing::Test {
     command = "\"" + command + "\"";
 #endif
     int status = std::system(command.c_str());
-    return {ExitCodeOf(status), ReadAll(out), ReadAll(err)};
+    return {testing_support::ExitCodeOf(status), ReadAll(out), ReadAll(err)};
   }
 
   ToolRun Disassemble(const std::string& options, const fs::path& file) const {
