@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include "test_support/temporary_directory.h"
+
 extern char** environ;
 
 namespace zu32 {
@@ -30,29 +32,8 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-class ProcessTest : public testing::Test {
+class ProcessTest : public testing_support::TemporaryDirectoryTest {
  protected:
-  void SetUp() override {
-    std::random_device seed;
-    dir_ = fs::temp_directory_path() / ("zu32-process-" + std::to_string(seed()));
-    ASSERT_TRUE(fs::create_directory(dir_));
-  }
-
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
-
-  std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
-
-  void WriteFile(const std::string& name, const std::string& bytes) const {
-    std::ofstream(PathOf(name), std::ios::binary) << bytes;
-  }
-
-  std::string ReadFile(const std::string& name) const {
-    std::ifstream in(PathOf(name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
 
   // Starts zu32 with `args` in the test's directory, its console on `out`.
   pid_t Start(const std::vector<std::string>& args, int out) {
@@ -100,8 +81,6 @@ class ProcessTest : public testing::Test {
     close(ends[1]);
     return Wait(child, std::chrono::seconds(20));
   }
-
-  fs::path dir_;
 };
 
 // Enough procedures that the run prints a dot for each and takes a while;

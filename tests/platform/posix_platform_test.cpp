@@ -16,42 +16,15 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "test_support/temporary_directory.h"
 
 namespace zu32 {
 namespace {
 
 namespace fs = std::filesystem;
 
-class PosixPlatformTest : public testing::Test {
+class PosixPlatformTest : public testing_support::TemporaryDirectoryTest {
  protected:
-  void SetUp() override {
-    std::random_device seed;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      fs::path candidate = fs::temp_directory_path() / ("zu32-platform-" + std::to_string(seed()));
-      if (fs::create_directory(candidate)) {
-        dir_ = candidate;
-        return;
-      }
-    }
-    FAIL() << "no private temporary directory";
-  }
-
-  void TearDown() override {
-    std::error_code ignored;
-    if (!dir_.empty()) fs::remove_all(dir_, ignored);
-  }
-
-  std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
-
-  void WriteFile(const std::string& name, const std::string& bytes) const {
-    std::ofstream(PathOf(name), std::ios::binary) << bytes;
-  }
-
-  std::string ReadFile(const std::string& name) const {
-    std::ifstream in(PathOf(name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-
   std::string ReadAll(Platform::Handle handle) {
     std::string bytes;
     char chunk[7];
@@ -62,7 +35,6 @@ class PosixPlatformTest : public testing::Test {
   }
 
   Platform& platform_ = HostPlatform();
-  fs::path dir_;
 };
 
 const std::string kAwkwardBytes("line\r\nnext\n\0\x1a\xff end\r", 20);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "test_support/temporary_directory.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -27,37 +28,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Win32PlatformTest : public testing::Test {
+class Win32PlatformTest : public testing_support::TemporaryDirectoryTest {
  protected:
-  void SetUp() override {
-    std::random_device seed;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      fs::path candidate = fs::temp_directory_path() / ("zu32-platform-" + std::to_string(seed()));
-      if (fs::create_directory(candidate)) {
-        dir_ = fs::absolute(candidate);
-        return;
-      }
-    }
-    FAIL() << "no private temporary directory";
-  }
-
+  // A read-only mark would keep a file from being removed.
   void TearDown() override {
     std::error_code ignored;
     for (const auto& entry : fs::recursive_directory_iterator(dir_, ignored)) {
       SetFileAttributesA(entry.path().string().c_str(), FILE_ATTRIBUTE_NORMAL);
     }
-    if (!dir_.empty()) fs::remove_all(dir_, ignored);
-  }
-
-  std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
-
-  void WriteFile(const std::string& name, const std::string& bytes) const {
-    std::ofstream(PathOf(name), std::ios::binary) << bytes;
-  }
-
-  std::string ReadFile(const std::string& name) const {
-    std::ifstream in(PathOf(name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    TemporaryDirectoryTest::TearDown();
   }
 
   void Mark(const std::string& name, DWORD attributes) const {
@@ -69,7 +48,6 @@ class Win32PlatformTest : public testing::Test {
   }
 
   Platform& platform_ = HostPlatform();
-  fs::path dir_;
 };
 
 TEST_F(Win32PlatformTest, WritesAndReadsBytesWithoutLineEndTranslation) {
