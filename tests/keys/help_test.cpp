@@ -1,6 +1,6 @@
 // `helpdef` and `datadef`: the help record's header and title, the packed
 // lines, and where their Symbols point.
-#include "keys/keys_test_support.h"
+#include "test_support/source_test.h"
 
 namespace zu32 {
 namespace {

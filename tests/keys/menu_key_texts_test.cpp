@@ -1,6 +1,6 @@
 // The key-text pass: which key each menu item shows, and how the menus
 // widen for the texts.
-#include "keys/keys_test_support.h"
+#include "test_support/source_test.h"
 #include "keys/menu_key_lookup.h"
 
 namespace zu32 {

@@ -2,7 +2,7 @@
 // flags, options and the reports of bad blocks.
 #include "keys/menus.h"
 
-#include "keys/keys_test_support.h"
+#include "test_support/source_test.h"
 
 namespace zu32 {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "keys/keys_test_support.h"
+#include "test_support/source_test.h"
 #include "output/packed_text.h"
 
 namespace zu32 {

@@ -6,31 +6,19 @@
 #include <algorithm>
 
 #include "parser/parser_test_support.h"
+#include "test_support/source_test.h"
 
 namespace zu32 {
 namespace {
 
-class ProcedureHeaderTest : public testing::Test {
+class ProcedureHeaderTest : public SourceTest {
  protected:
-  std::optional<int> Compile(const std::string& source) {
-    snippets.fixture.platform.AddFile("program.s", source);
-    compilation.reader.OpenSource(0, 0, 0, "program.s");
-    return snippets.Run([&] { compilation.procedures.CompileSourceFile(); });
-  }
-  const Symbol& Global(std::string_view name) const {
-    const Symbol* symbol = compilation.symbols.global_scope().Find(name);
-    EXPECT_NE(symbol, nullptr) << name;
-    return *symbol;
-  }
   int Count(std::string_view text) const {
     std::vector<std::string> lines = snippets.Diagnostics();
     return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
       return line.find(text) != std::string::npos;
     }));
   }
-
-  testing_support::SnippetCompiler snippets;
-  Compilation& compilation = snippets.compilation;
 };
 
 struct FlagCase {

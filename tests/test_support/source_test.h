@@ -1,5 +1,5 @@
-// Whole sources through the compile loop, for menus, help and data
-// definitions: the code they leave and what they report.
+// Whole sources through the compile loop: the code and symbols they leave
+// and what they report.
 #pragma once
 
 #include <gtest/gtest.h>
